@@ -1,0 +1,46 @@
+#pragma once
+// Model and option flags derived from the register image in every poll cycle.
+#include "core/RegisterImage.h"
+
+#include <QtGlobal>
+
+namespace Registers {
+constexpr int Signature1 = 40001;
+constexpr int Signature2 = 40002;
+constexpr int Model = 40003;
+constexpr int FirmwareMajor = 40005;
+constexpr int FirmwareMinor = 40006;
+constexpr int FirmwarePatch = 40007;
+constexpr int CurrentMode = 40052;
+constexpr int OperatingMode = 40426;
+constexpr int FactoryPin = 40576;
+constexpr int FirstAlarm = 40300;
+constexpr int AlarmWords = 5;
+constexpr quint16 SignatureWord1 = 19533;   // 0x4C4D
+constexpr quint16 SignatureWord2 = 20051;   // 0x4E53
+} // namespace Registers
+
+// Firmware version as one number: major * 100 + minor * 10 + patch (2.5.0 is 250).
+quint32 FirmwareVersionNumber(const RegisterImage &image);
+
+struct DerivedState {
+    // option flags
+    bool ECO = false, BW_NO_SENSOR = false, FANS_2 = false, RO = false;
+    qint16 BYPASSSTATUS = 0;
+    bool BYPASSMOD = false, POST_HEAT = false, POST_HEAT_BA = false, POST_HEAT_BA_INT = false,
+         POST_HEAT_BA_EXT = false, POST_COOL = false, FREE_COOL = false, PRE_HEAT = false,
+         PRE_HEAT_BA = false, COIL_POST_HEAT = false, COIL_POST_COOL = false, COMFORT = false;
+    qint32 RECTYPE = 0, FANTYPE = 0;
+    // model families
+    bool HRMURAL = false, L_S = false, SF = false, SF1 = false, SF2D = false, SF2I = false, SF2 = false,
+         REC_HR = true, SC = false, DG = false, DT = false, DM = false, F = false, DL = false, CPT = false,
+         DR = false;
+    bool COMPATIBLE_24 = false;
+    bool DeviceSignatureOk = false;
+
+    bool operator==(const DerivedState &) const = default;
+};
+
+// Evaluates the flags top to bottom (later ones use earlier ones), then the signature check.
+// Pure; never fails.
+DerivedState RefreshVariables(const RegisterImage &image);

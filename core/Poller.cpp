@@ -94,7 +94,7 @@ bool Poller::GetModBus()
         // The connect runs even when closing failed; the first error goes to the caller.
         std::exception_ptr first;
         try {
-            m_client.Disconnect();
+            CloseConnection();
         } catch (...) {
             first = std::current_exception();
         }

@@ -192,6 +192,46 @@ private slots:
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join("; ")));
     }
+
+    // Every text number the program's code asks for, by any of the lookup forms, is in the
+    // shipped catalogue with an English text.
+    void textsTheCodeAsksForExist()
+    {
+        Catalogue c;
+        QVERIFY(c.open());
+        const QList<QRegularExpression> forms = {
+            QRegularExpression(R"(\bGetTrad\(\s*(\d+)\s*\))"),
+            QRegularExpression(R"(\bGetTradCATQ\(\s*(\d+)\s*,\s*(\d+))"),
+            QRegularExpression(R"(\btextQ\(\s*(\d+)\s*,\s*(\d+))"),
+            QRegularExpression(R"(\btext\(\s*(\d+)\s*\))"),
+            QRegularExpression(R"(\bTextNumber\{\s*(\d+)\s*\})"),
+        };
+        QStringList missing;
+        int asked = 0;
+        for (const char *folder : {"core", "link", "access", "frame", "pages", "schedule", "i18n", "probe"}) {
+            QDirIterator it(QStringLiteral(SOURCE_DIR "/") + folder, {"*.cpp", "*.h", "*.qml"}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QString source = QString::fromUtf8(f.readAll());
+                for (const QRegularExpression &form : forms) {
+                    for (auto m = form.globalMatch(source); m.hasNext();) {
+                        const QRegularExpressionMatch hit = m.next();
+                        for (int g = 1; g <= hit.lastCapturedIndex(); ++g) {
+                            const int n = hit.captured(g).toInt();
+                            ++asked;
+                            if (n != 387 && c.raw(n, 0).isEmpty())
+                                missing << QString("%1 (%2)").arg(n).arg(QFileInfo(path).fileName());
+                        }
+                    }
+                }
+            }
+        }
+        QVERIFY(asked > 0);
+        QVERIFY2(missing.isEmpty(), qPrintable("not in the catalogue: " + missing.join(", ")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCatalogue)

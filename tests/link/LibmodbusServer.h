@@ -1,6 +1,7 @@
 #pragma once
 // An independent Modbus TCP server built on libmodbus: 200 holding registers (40001..40200),
 // register i holding 3 * i + 1. Serves one client at a time in its own thread.
+#include <QtGlobal>
 #include <modbus.h>
 
 #include <arpa/inet.h>

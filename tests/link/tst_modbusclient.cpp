@@ -281,7 +281,7 @@ private slots:
         Callbacks cb;
         cb.attach(c);
         connectTo(c, port);
-        c.TimeOut = 300;
+        c.TimeOut = fault == "drop" ? 300 : 5000;   // a reply in single bytes takes a while
         sim::Faults f;
         if (fault == "split") f.splitBytes = 1;
         if (fault == "stale") f.staleReplies = 1;

@@ -1,6 +1,7 @@
 #include "probe/ProbeReport.h"
 
 #include "core/ModelNames.h"
+#include "i18n/Catalogue.h"
 
 #include <QTextStream>
 
@@ -19,17 +20,28 @@ QString WorkingModeName(quint16 code)
     }
 }
 
-QStringList ActiveAlarms(const RegisterImage &image)
+int AlarmTextNumber(int reg, int bit)
+{
+    return 200 + 16 * (reg - Registers::FirstAlarm) + bit;
+}
+
+QStringList ActiveAlarms(const RegisterImage &image, const Catalogue *catalogue)
 {
     QStringList alarms;
-    for (int r = Registers::FirstAlarm; r < Registers::FirstAlarm + Registers::AlarmWords; ++r)
-        for (int bit = 0; bit < 16; ++bit)
-            if (image.bit(r, bit))
-                alarms << QStringLiteral("%1.%2").arg(r).arg(bit);
+    for (int r = Registers::FirstAlarm; r < Registers::FirstAlarm + Registers::AlarmWords; ++r) {
+        for (int bit = 0; bit < 16; ++bit) {
+            if (!image.bit(r, bit))
+                continue;
+            QString line = QStringLiteral("%1.%2").arg(r).arg(bit);
+            if (catalogue && catalogue->isOpen())
+                line += QLatin1Char(' ') + catalogue->text(AlarmTextNumber(r, bit), 0);
+            alarms << line;
+        }
+    }
     return alarms;
 }
 
-QString ProbeReport(const RegisterImage &im, const DerivedState &s)
+QString ProbeReport(const RegisterImage &im, const DerivedState &s, const Catalogue *catalogue)
 {
     QString out;
     QTextStream t(&out);
@@ -82,7 +94,10 @@ QString ProbeReport(const RegisterImage &im, const DerivedState &s)
     t << "RECTYPE: " << s.RECTYPE << "  FANTYPE: " << s.FANTYPE << "  BYPASSSTATUS: " << s.BYPASSSTATUS << '\n';
     const quint16 mode = im.word(Registers::CurrentMode);
     t << "working mode: " << mode << ' ' << WorkingModeName(mode) << '\n';
-    const QStringList alarms = ActiveAlarms(im);
-    t << "alarms: " << (alarms.isEmpty() ? QStringLiteral("none") : alarms.join(QLatin1Char(' '))) << '\n';
+    const QStringList alarms = ActiveAlarms(im, catalogue);
+    if (alarms.isEmpty())
+        t << "alarms: none\n";
+    else
+        t << "alarms:\n  " << alarms.join(QStringLiteral("\n  ")) << '\n';
     return out;
 }

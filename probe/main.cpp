@@ -3,6 +3,7 @@
 #include "core/DerivedState.h"
 #include "core/Poller.h"
 #include "core/RegisterImage.h"
+#include "i18n/Catalogue.h"
 #include "link/IdModBusClient.h"
 #include "probe/ProbeReport.h"
 
@@ -61,7 +62,11 @@ int main(int argc, char *argv[])
         client.Disconnect();
         return 4;
     }
-    out << "unit: " << args[1] << ':' << port << '\n' << ProbeReport(image, poller.state());
+    Catalogue catalogue;
+    QString catalogueError;
+    if (!catalogue.open(&catalogueError))
+        err << "unit-probe: alarm texts unavailable: " << catalogueError << '\n';
+    out << "unit: " << args[1] << ':' << port << '\n' << ProbeReport(image, poller.state(), &catalogue);
     client.Disconnect();
     return 0;
 }

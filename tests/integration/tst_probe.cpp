@@ -49,7 +49,7 @@ private slots:
         QVERIFY2(r.out.contains("firmware: 4.1.3"), qPrintable(r.out));
         QVERIFY2(r.out.contains(QRegularExpression("model flags:.*\\b" + flags + "\\b")), qPrintable(r.out));
         QVERIFY2(r.out.contains(QRegularExpression("working mode: \\d+ \\w+")), qPrintable(r.out));
-        QVERIFY2(r.out.contains(QRegularExpression("alarms:.*40301\\.4")), qPrintable(r.out));
+        QVERIFY2(r.out.contains("40301.4 Alarm T° sensor 7: Sensor open or not connected."), qPrintable(r.out));
         QVERIFY(unit.writeLog().isEmpty());
     }
 

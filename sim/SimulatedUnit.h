@@ -4,6 +4,7 @@
 // The server and the unit's behaviour run in a thread of their own, so a test may talk to it
 // with a blocking client from its main thread. Every public method is thread-safe.
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QList>
 #include <QtGlobal>
@@ -35,6 +36,8 @@ struct Faults {
     int exceptionCode = 4;
     int garbageReplies = 0;     // the next N replies are replaced by bytes that are no Modbus frame
     int resetAfterRequests = -1; // when this many more requests have arrived, reset the connection (RST)
+                                 // instead of answering the last of them; 0 resets open connections now
+    int splitPauseMs = 5;        // pause between two chunks of a split reply
 };
 
 class SimulatedUnit {
@@ -53,11 +56,15 @@ public:
                         const QHostAddress &bindAddress = QHostAddress::AnyIPv4);
     void stop();
     quint16 port() const;
+    quint16 discoveryPort() const;  // the UDP port bound, 0 when discovery is off
+    int connectionCount() const;    // Modbus clients connected now
+    void resetConnections();        // ends every open connection with a reset (RST)
 
     // Registers of unit id 1, 40001..42000 (40000 reads as 0 and is never served).
     quint16 reg(int reg) const;
     void setReg(int reg, quint16 value);
     // The module's own version registers (unit id 250, 40001..40003).
+    quint16 moduleReg(int reg) const;
     void setModuleVersion(int major, int minor, int patch);
     void setFirmware(FirmwareVersion fw);
     // Breaks the signature (40001/40002), as a foreign Modbus device would be.
@@ -69,6 +76,10 @@ public:
     // The unit's own behaviour (clock, airflows, temperatures, counters); on by default.
     // Tests that compare exact values may switch it off.
     void setBehaviourRunning(bool running);
+    void setNoise(bool on);                         // measurement noise on live values; on by default
+    void setClock(const QDateTime &when);           // the controller's clock (date and time fields)
+    void setOutdoorTemperature(double celsius);     // daily mean the outdoor air swings around (8 °C)
+    quint16 modelCode() const;
 
     QList<WriteRecord> writeLog() const;
     void clearWriteLog();

@@ -1,0 +1,251 @@
+#include "sim/ModbusServer.h"
+
+#include "sim/ModbusProtocol.h"
+#include "sim/UnitState.h"
+
+#include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcSimServer, "sim.server", QtInfoMsg)
+
+namespace sim {
+
+// One client's connection: its receive buffer, and its replies waiting for their moment.
+class ModbusConnection : public QObject {
+public:
+    ModbusConnection(QTcpSocket *socket, UnitState *state, const QElapsedTimer *clock, QObject *parent)
+        : QObject(parent), m_socket(socket), m_state(state), m_clock(clock), m_timer(new QTimer(this))
+    {
+        m_socket->setParent(this);
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_timer->setSingleShot(true);
+        connect(m_timer, &QTimer::timeout, this, [this] { pump(); });
+        connect(m_socket, &QTcpSocket::readyRead, this, [this] { receive(); });
+        connect(m_socket, &QTcpSocket::disconnected, this, [this] { finish(); });
+        connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { finish(); });
+    }
+
+    // Ends the connection with a reset: linger 0, then close, so the peer sees RST, not FIN.
+    void reset()
+    {
+        if (m_done)
+            return;
+#ifdef Q_OS_UNIX
+        if (m_socket->socketDescriptor() != -1) {
+            struct linger l;
+            l.l_onoff = 1;
+            l.l_linger = 0;
+            ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        }
+#endif
+        m_socket->abort();
+        finish();
+    }
+
+    bool isOpen() const { return !m_done; }
+
+    void closeGracefully()
+    {
+        if (m_done)
+            return;
+        m_socket->disconnectFromHost();
+        finish();
+    }
+
+private:
+    struct Pending {
+        qint64 due;
+        QByteArray bytes;
+    };
+
+    void finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_out.clear();
+        m_timer->stop();
+        deleteLater();
+    }
+
+    void receive()
+    {
+        m_in.append(m_socket->readAll());
+        while (!m_done) {
+            const int size = modbus::frameSize(m_in);
+            if (size == 0)
+                return;
+            if (size < 0) {
+                qCDebug(lcSimServer) << "not a Modbus TCP stream, closing:" << m_in.left(16).toHex();
+                closeGracefully();
+                return;
+            }
+            const QByteArray frame = m_in.left(size);
+            m_in.remove(0, size);
+            handle(frame);
+        }
+    }
+
+    void handle(const QByteArray &request)
+    {
+        qCDebug(lcSimServer) << "request" << request.toHex();
+        QList<QByteArray> replies;
+        int delay = 0, split = 0, pause = 0;
+        bool reset = false;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            ++m_state->requestCount;
+            Faults &f = m_state->faults;
+            if (f.resetAfterRequests > 0 && --f.resetAfterRequests == 0) {
+                f.resetAfterRequests = -1;
+                reset = true;
+            } else {
+                QByteArray reply;
+                if (f.exceptionReplies > 0) {
+                    --f.exceptionReplies;
+                    reply = modbus::exceptionReply(request, quint8(f.exceptionCode));
+                } else {
+                    reply = modbus::respond(m_state->model, request);
+                }
+                if (!reply.isEmpty()) {
+                    if (f.dropReplies > 0) {
+                        --f.dropReplies;    // the request took effect; its answer is lost
+                    } else {
+                        if (f.staleReplies > 0) {
+                            --f.staleReplies;
+                            replies.append(staleCopy(reply));
+                        }
+                        if (f.garbageReplies > 0) {
+                            --f.garbageReplies;
+                            replies.append(modbus::garbage());
+                        } else {
+                            replies.append(reply);
+                        }
+                    }
+                    m_state->lastReply = reply;
+                }
+                delay = f.replyDelayMs;
+                split = f.splitBytes;
+                pause = f.splitPauseMs;
+            }
+        }
+        if (reset) {
+            qCDebug(lcSimServer) << "resetting the connection as asked";
+            this->reset();
+            return;
+        }
+        for (const QByteArray &r : replies)
+            send(r, delay, split, pause);
+    }
+
+    // An earlier reply, as it would arrive late: the previous reply when there is one with
+    // another transaction id, otherwise this reply under the transaction id before it.
+    QByteArray staleCopy(const QByteArray &reply) const
+    {
+        const QByteArray &last = m_state->lastReply;
+        if (!last.isEmpty() && modbus::transactionId(last) != modbus::transactionId(reply))
+            return last;
+        return modbus::withTransactionId(reply, quint16(modbus::transactionId(reply) - 1));
+    }
+
+    void send(const QByteArray &bytes, int delayMs, int split, int pauseMs)
+    {
+        qint64 due = std::max(m_clock->elapsed() + std::max(0, delayMs), m_lastDue);
+        if (split <= 0) {
+            m_out.append({due, bytes});
+        } else {
+            for (int at = 0; at < bytes.size(); at += split) {
+                m_out.append({due, bytes.mid(at, split)});
+                due += std::max(1, pauseMs);
+            }
+            due -= std::max(1, pauseMs);
+        }
+        m_lastDue = due;
+        pump();
+    }
+
+    void pump()
+    {
+        const qint64 now = m_clock->elapsed();
+        while (!m_done && !m_out.isEmpty() && m_out.first().due <= now) {
+            qCDebug(lcSimServer) << "reply" << m_out.first().bytes.toHex();
+            m_socket->write(m_out.takeFirst().bytes);
+            m_socket->flush();
+        }
+        if (!m_done && !m_out.isEmpty())
+            m_timer->start(int(std::max<qint64>(0, m_out.first().due - now)));
+    }
+
+    QTcpSocket *m_socket;
+    UnitState *m_state;
+    const QElapsedTimer *m_clock;
+    QTimer *m_timer;
+    QByteArray m_in;
+    QList<Pending> m_out;
+    qint64 m_lastDue = 0;
+    bool m_done = false;
+};
+
+ModbusServer::ModbusServer(UnitState *state, QObject *parent)
+    : QObject(parent), m_state(state), m_server(new QTcpServer(this))
+{
+    m_clock.start();
+    connect(m_server, &QTcpServer::newConnection, this, [this] { accept(); });
+}
+
+ModbusServer::~ModbusServer() { close(); }
+
+quint16 ModbusServer::listen(const QHostAddress &address, quint16 port)
+{
+    close();
+    if (!m_server->listen(address, port)) {
+        qCWarning(lcSimServer) << "cannot listen on" << address << port << m_server->errorString();
+        return 0;
+    }
+    return m_server->serverPort();
+}
+
+void ModbusServer::close()
+{
+    m_server->close();
+    for (const QPointer<ModbusConnection> &c : std::as_const(m_connections))
+        if (c)
+            c->closeGracefully();
+    m_connections.clear();
+}
+
+quint16 ModbusServer::port() const { return m_server->isListening() ? m_server->serverPort() : 0; }
+
+bool ModbusServer::isListening() const { return m_server->isListening(); }
+
+int ModbusServer::connectionCount() const
+{
+    int n = 0;
+    for (const QPointer<ModbusConnection> &c : m_connections)
+        n += c && c->isOpen() ? 1 : 0;
+    return n;
+}
+
+void ModbusServer::resetConnections()
+{
+    for (const QPointer<ModbusConnection> &c : std::as_const(m_connections))
+        if (c)
+            c->reset();
+    m_connections.clear();
+}
+
+void ModbusServer::accept()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        m_connections.removeAll(nullptr);
+        m_connections.append(new ModbusConnection(socket, m_state, &m_clock, this));
+    }
+}
+
+} // namespace sim

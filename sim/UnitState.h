@@ -1,0 +1,26 @@
+#pragma once
+// What the facade, the Modbus server, the discovery responder and the behaviour timer share.
+// Everything in it is guarded by the one mutex.
+#include "sim/SimulatedUnit.h"
+#include "sim/UnitModel.h"
+
+#include <QByteArray>
+#include <QMutex>
+
+namespace sim {
+
+struct UnitState {
+    UnitState(quint16 modelCode, FirmwareVersion fw, quint32 seed, QByteArray macAddress)
+        : model(modelCode, fw, seed), mac(std::move(macAddress))
+    {
+    }
+
+    mutable QMutex mutex;
+    UnitModel model;
+    QByteArray mac;             // 6 bytes
+    Faults faults;
+    int requestCount = 0;
+    QByteArray lastReply;       // the last reply frame sent, for stale copies
+};
+
+} // namespace sim

@@ -8,11 +8,11 @@ void ControllerClock::advance(Registers &r, int elapsedMs)
     const qint64 seconds = m_pendingMs / 1000;
     if (seconds == 0)
         return;
-    QDateTime now;
-    if (!read(r, &now))
-        return;   // keep the pending time; the clock goes on once it is valid again
     m_pendingMs -= seconds * 1000;
-    set(r, now.addSecs(seconds));
+    QDateTime now;
+    if (read(r, &now))
+        set(r, now.addSecs(seconds));
+    // otherwise the time passes unseen, as on a controller whose clock holds no valid date
 }
 
 void ControllerClock::set(Registers &r, const QDateTime &when)

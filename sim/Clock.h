@@ -9,7 +9,8 @@ namespace sim {
 class ControllerClock {
 public:
     // Lets elapsedMs pass on the clock held in the registers. A clock whose registers do not
-    // form a valid date and time (a client is halfway through setting it) stands still.
+    // form a valid date and time (a client is halfway through setting it) stands still and
+    // goes on from where it is set.
     void advance(Registers &r, int elapsedMs);
 
     static void set(Registers &r, const QDateTime &when);

@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(int(u.m.reg(40400)), 0);
         u.write(40403, 10);
         u.run(1);
-        QVERIFY(clockOf(u.m) >= QDateTime(QDate(2024, 2, 10), QTime(12, 0, 2)));
+        QCOMPARE(clockOf(u.m), QDateTime(QDate(2024, 2, 10), QTime(12, 0, 1)));
         QCOMPARE(int(u.m.reg(40406)), 5);   // Saturday
     }
 

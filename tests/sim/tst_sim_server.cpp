@@ -191,6 +191,29 @@ private slots:
         QTRY_COMPARE(unit->connectionCount(), 2);
     }
 
+    // What a test sets through the facade is what a client reads.
+    void facadeChangesShowOnTheWire()
+    {
+        unit->setFirmware({2, 4, 9});
+        unit->setModuleVersion(3, 0, 1);
+        unit->raiseAlarm(40302, 4);
+        unit->setSignatureValid(false);
+        RawClient c(port);
+        c.sendHex("000100000006010300000007");
+        QCOMPARE(c.read(23).toHex(), QByteArray("00010000001101030e" "0000" "0000" "6590" "0000" "0002" "0004" "0009"));
+        c.sendHex("0002000000060103012d0001");   // 40302
+        QCOMPARE(c.read(11).toHex(), QByteArray("0002000000050103020010"));
+        c.sendHex("000300000006fa0300000003");
+        QCOMPARE(c.read(15).toHex(), QByteArray("000300000009fa0306000300000001"));
+    }
+
+    void behaviourRunsInTheUnitsThread()
+    {
+        unit->setBehaviourRunning(true);
+        const quint16 second = unit->reg(40400);
+        QTRY_VERIFY_WITH_TIMEOUT(unit->reg(40400) != second, 3000);
+    }
+
     void stopClosesAndRestartListens()
     {
         RawClient c(port);

@@ -1,0 +1,2 @@
+# The terminal program: its QML module, page models and screens.
+

@@ -1,2 +1,50 @@
-# The terminal program: its QML module, page models and screens.
+# The terminal program: its QML module (page models, screen controllers and views) and the
+# executable, with a link per edition (the file name selects the edition).
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickControls2 Svg)
 
+qt_add_library(terminal_app STATIC)
+set_source_files_properties(frame/qml/Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+qt_add_qml_module(terminal_app
+  URI TerminalApp
+  VERSION 1.0
+  QML_FILES
+    frame/qml/Main.qml
+    frame/qml/Theme.qml
+    frame/qml/MainScreen.qml
+    frame/qml/SideMenu.qml
+    frame/qml/MessageBoxView.qml
+    frame/qml/EmptyPage.qml
+    link/qml/SignInScreen.qml
+    link/qml/ConnectionPanel.qml
+    link/qml/CommunicationPage.qml
+    pages/monitoring/qml/VisualisationPage.qml
+    pages/monitoring/qml/ActionBar.qml
+    pages/monitoring/qml/StatusBar.qml
+  SOURCES
+    access/UserLevel.h access/UserLevel.cpp
+    core/RegisterWriter.h core/RegisterWriter.cpp
+    frame/Navigation.h frame/Navigation.cpp
+    frame/MessageBox.h frame/MessageBox.cpp
+    frame/Terminal.h frame/Terminal.cpp
+    frame/MainScreen.h frame/MainScreen.cpp
+    i18n/ScreenTexts.h i18n/ScreenTexts.cpp
+    link/SignInScreen.h link/SignInScreen.cpp
+    pages/monitoring/VisuModel.h pages/monitoring/VisuModel.cpp
+    pages/monitoring/BarsModel.h pages/monitoring/BarsModel.cpp
+)
+target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+  PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/frame)
+target_link_libraries(terminal_app PUBLIC terminal_core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
+
+# Pictures: synoptic layers, icons, edition logos.
+file(GLOB_RECURSE terminal_pictures CONFIGURE_DEPENDS
+  RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/resources/*.svg)
+qt_add_resources(terminal_app "pictures" PREFIX "/" FILES ${terminal_pictures})
+
+qt_add_executable(Vantor4HR frame/main.cpp)
+target_link_libraries(Vantor4HR PRIVATE terminal_app terminal_appplugin Qt6::Quick Qt6::QuickControls2 Qt6::Svg)
+foreach(edition Vantor4Dravik MorvelConnectZPH Vantor4VarnetOstrin Vantor4Pelinor)
+  add_custom_command(TARGET Vantor4HR POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink Vantor4HR ${edition}
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:Vantor4HR>)
+endforeach()

@@ -1,0 +1,375 @@
+#include "frame/MainScreen.h"
+
+#include "core/Delay.h"
+#include "frame/Navigation.h"
+#include "frame/Terminal.h"
+#include "i18n/ScreenTexts.h"
+
+#include <QCoreApplication>
+
+namespace {
+// Texts of the navigation entries 0..9; 0 stands for the fixed "Maintenance".
+constexpr int NavigationTexts[10] = {334, 13, 9, 8, 11, 10, 7, 12, 0, 301};
+
+QString addressOf(const QString &text)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+
+int portFromText(const QString &text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    return ok && port >= 0 && port <= 65535 ? port : 0;
+}
+} // namespace
+
+TForm2::TForm2(Terminal &terminal) : t(terminal)
+{
+    m_menuVisible = QList<bool>(10, true);
+    m_menuEnabled = QList<bool>(10, true);
+}
+
+void TForm2::guarded(const std::function<void()> &handler)
+{
+    Guarded(t.messageBox, handler);
+}
+
+void TForm2::setBusy(bool busy)
+{
+    m_busy = busy;
+    emit changed();
+}
+
+void TForm2::setRefreshVisible(bool visible)
+{
+    m_refreshVisible = visible;
+    emit changed();
+}
+
+void TForm2::setNavigationEnabled(bool enabled)
+{
+    m_navEnabled = enabled;
+    m_sideMenuEnabled = enabled;
+    emit changed();
+}
+
+void TForm2::setBarsVisible(bool visible)
+{
+    if (m_barsVisible == visible)
+        return;
+    m_barsVisible = visible;
+    emit changed();
+}
+
+void TForm2::setAddressLabelVisible(bool visible)
+{
+    if (m_addressLabelVisible == visible)
+        return;
+    m_addressLabelVisible = visible;
+    emit changed();
+}
+
+QString TForm2::pageTitle() const
+{
+    if (m_navigation < 0 || m_navigation > 9)
+        return QString();
+    return m_texts.value(QStringLiteral("Navigation%1").arg(m_navigation)).toString();
+}
+
+QVariantList TForm2::menu() const
+{
+    QVariantList list;
+    for (int i = 0; i < 10; ++i) {
+        list << QVariantMap{{QStringLiteral("text"), m_texts.value(QStringLiteral("Navigation%1").arg(i))},
+                            {QStringLiteral("visible"), m_menuVisible[i]},
+                            {QStringLiteral("enabled"), m_menuEnabled[i]}};
+    }
+    return list;
+}
+
+void TForm2::Traduire()
+{
+    for (int i = 0; i < 10; ++i) {
+        const QString key = QStringLiteral("Navigation%1").arg(i);
+        m_texts.insert(key, NavigationTexts[i] ? t.GetTrad(NavigationTexts[i]) : QStringLiteral("Maintenance"));
+    }
+    ApplyTexts(m_texts, t.language, t.state(),
+               {{"LabelComControl", 14},
+                {"Label161", 15},
+                {"Label160", 16},
+                {"Label162", 17},
+                {"ButtonConnectDisconnect", 18},
+                {"ButtonDetect", 291},
+                {"CheckBoxAuto", 341}});
+    emit textsChanged();
+    emit navigationChanged();
+    emit menuChanged();
+}
+
+void TForm2::Show()
+{
+    Traduire();
+    m_comDevices = t.form1()->deviceList();
+    m_comAddress = t.DeviceIp;
+    m_comPort = QString::number(t.DevicePort);
+    m_comAuto = t.UserWantAutoStartCom;
+    emit changed();
+}
+
+void TForm2::selectNavigation(int index)
+{
+    if (index < 0 || index > 9 || index == m_navigation)
+        return;
+    m_navigation = index;
+    emit navigationChanged();
+    guarded([this] { ComboBoxNavigationChange(); });
+}
+
+void TForm2::ComboBoxNavigationChange()
+{
+    t.poller.Timer1().start();
+    RefreshUser();
+    switch (m_navigation) {
+    case Navigation::TimeTables:
+        t.poller.EnterTimeTables();
+        emit firstTabsRequested();
+        refreshPage(m_navigation);
+        break;
+    case Navigation::Configuration:
+    case Navigation::Diagnostics:
+        emit firstTabsRequested();
+        refreshPage(m_navigation);
+        break;
+    case Navigation::Network:
+        t.poller.Timer1().stop();
+        break;
+    case Navigation::Communication:
+        break;
+    default:
+        refreshPage(m_navigation);
+        break;
+    }
+}
+
+void TForm2::refreshPage(int index)
+{
+    switch (index) {
+    case Navigation::Visualisation:
+        t.visu()->RefreshVisu();
+        break;
+    default:
+        break;   // the other pages come with their own models
+    }
+}
+
+void TForm2::refreshAllPages()
+{
+    t.visu()->RefreshVisu();
+}
+
+void TForm2::SetDrawerVisible(bool visible)
+{
+    if (visible == m_drawerVisible)
+        return;
+    m_drawerVisible = visible;
+    emit drawerChanged();
+}
+
+void TForm2::toggleDrawer()
+{
+    SetDrawerVisible(!m_drawerVisible);
+    if (m_drawerVisible) {
+        const QList<MenuEntryState> s =
+            MenuStates(t.User.aboveNormal(), t.client.Connected(), t.form1()->deviceList().size() > 1);
+        for (int i = 0; i < 10; ++i) {
+            m_menuVisible[i] = s[i].visible;
+            m_menuEnabled[i] = s[i].enabled;
+        }
+        emit menuChanged();
+    }
+}
+
+void TForm2::CloseDrawer()
+{
+    SetDrawerVisible(false);
+}
+
+void TForm2::MenuItemClick(int index)
+{
+    SetDrawerVisible(false);
+    if (index < 0 || index > 9 || !m_menuEnabled[index] || !m_menuVisible[index])
+        return;
+    if (index == Navigation::Home) {
+        t.ShowSignInScreen();
+        return;
+    }
+    selectNavigation(index);
+}
+
+void TForm2::RefreshClick()
+{
+    t.poller.ManualRefresh();
+}
+
+void TForm2::UserImageDoubleTap()
+{
+    t.ShowSignInScreen();
+}
+
+void TForm2::RefreshUser()
+{
+    m_view = RefreshUserView(t.User, PinRegisters::from(t.image), t.EnteredPin);
+    emit changed();
+}
+
+void TForm2::SignedIn(UserView level)
+{
+    m_view = level;
+    emit firstTabsRequested();
+    emit changed();
+}
+
+void TForm2::AcceptConnection(AfterConnect from)
+{
+    setBusy(true);
+    try {
+        t.poller.GetModBus();
+        RefreshUser();
+        t.poller.RefreshVariables();
+        t.bars()->RefreshActionBar();
+        t.bars()->RefreshStatusBar();
+        refreshAllPages();
+        if (t.state().DeviceSignatureOk) {
+            selectNavigation(Navigation::Visualisation);
+            setNavigationEnabled(true);
+            t.poller.Timer1().start();
+        } else {
+            t.ShowPopupMsg(t.GetTrad(153));
+            selectNavigation(Navigation::Communication);
+            setNavigationEnabled(false);
+        }
+    } catch (const std::exception &) {
+        if (from != AfterConnect::AutoStart)
+            t.ShowPopupMsg(t.GetTrad(154));
+        t.poller.Timer1().stop();
+        selectNavigation(Navigation::Communication);
+    }
+    setRefreshVisible(true);
+    setBusy(false);
+}
+
+void TForm2::TryConnect2(const QString &ip, int port)
+{
+    setBusy(true);
+    QCoreApplication::processEvents();
+    t.image.clear();
+    try {
+        t.poller.Timer1().stop();
+        t.DeviceIp = ip;
+        t.UnitName = t.settings.unitName(ip);
+        t.DevicePort = port;
+        t.CloseConnection();
+        t.client.Host = t.DeviceIp;
+        t.client.Port = quint16(t.DevicePort);
+        t.client.UnitID = 1;
+        t.client.Connect();
+    } catch (const std::exception &) {
+        t.ShowPopupMsg(t.GetTrad(152));
+    }
+    if (t.client.Connected())
+        AcceptConnection(AfterConnect::MainScreen);
+    else
+        selectNavigation(Navigation::Communication);
+    setBusy(false);
+}
+
+void TForm2::ConnectionClosed()
+{
+    if (m_navigation != Navigation::Network) {
+        selectNavigation(Navigation::Communication);
+        m_navEnabled = false;
+        m_refreshVisible = false;
+        m_addressLabelVisible = false;
+        emit changed();
+    }
+}
+
+void TForm2::ComboEdit1Change(const QString &text, int index)
+{
+    guarded([this, text, index] {
+        Q_UNUSED(index);
+        t.CloseConnection();
+        t.DeviceIp = addressOf(text);
+        t.UnitName = text.contains(QLatin1Char(' ')) ? t.settings.unitName(t.DeviceIp) : QString();
+        m_comAddress = text;
+        emit changed();
+    });
+}
+
+void TForm2::EditPortChange(const QString &text)
+{
+    guarded([this, text] {
+        t.CloseConnection();
+        t.DevicePort = portFromText(text);
+        m_comPort = text;
+        emit changed();
+    });
+}
+
+void TForm2::ButtonConnectDisconnectClick(const QString &address, const QString &port)
+{
+    guarded([this, address, port] {
+        if (t.client.Connected()) {
+            try {
+                t.CloseConnection();
+                t.poller.Timer1().stop();
+            } catch (const std::exception &) {
+            }
+            return;
+        }
+        setRefreshVisible(false);
+        t.DeviceIp = addressOf(address.trimmed());
+        t.DevicePort = portFromText(port);
+        t.UnitName = t.settings.unitName(t.DeviceIp);
+        TryConnect2(t.DeviceIp, t.DevicePort);
+        setRefreshVisible(true);
+    });
+}
+
+void TForm2::ButtonDetectClick()
+{
+    guarded([this] {
+        m_comDevices.clear();
+        const bool refreshWasVisible = m_refreshVisible;
+        setRefreshVisible(false);
+        setBusy(true);
+        try {
+            t.form1()->setDeviceList(t.searchDevices ? t.searchDevices() : QStringList());
+            m_comDevices = t.form1()->deviceList();
+            if (m_comDevices.isEmpty())
+                t.ShowPopupMsg(t.GetTrad(315));
+            else
+                m_comDevicesOpen = true;
+        } catch (const std::exception &) {
+            t.ShowPopupMsg(t.GetTrad(314));
+            t.UserWantAutoStartCom = false;
+            t.settings.setAutoStart(false);
+        }
+        setBusy(false);
+        setRefreshVisible(refreshWasVisible);
+        emit changed();
+        m_comDevicesOpen = false;
+    });
+}
+
+void TForm2::CheckBoxAutoClick(bool wasChecked)
+{
+    guarded([this, wasChecked] {
+        t.UserWantAutoStartCom = !wasChecked;
+        m_comAuto = t.UserWantAutoStartCom;
+        t.settings.setAutoStart(t.UserWantAutoStartCom);
+        emit changed();
+    });
+}

@@ -1,0 +1,177 @@
+#include "frame/Terminal.h"
+
+#include "core/WindowGeometry.h"
+
+#include <QJSEngine>
+
+namespace {
+Terminal *g_instance = nullptr;
+}
+
+void Terminal::setInstance(Terminal *terminal)
+{
+    g_instance = terminal;
+}
+
+Terminal *Terminal::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(g_instance, QJSEngine::CppOwnership);
+    return g_instance;
+}
+
+Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
+    : QObject(parent),
+      edition(SelectEdition(ExecutableFileName(argv0))),
+      settings(edition.settingsName, ExecutableBaseName(argv0)),
+      language(catalogue),
+      poller(client, image),
+      m_form1(*this),
+      m_form2(*this),
+      m_visu(*this),
+      m_bars(*this)
+{
+    ScreenScale = ComputeWindowGeometry(screenHeight).scale;
+
+    DeviceIp = settings.deviceIp();
+    DevicePort = settings.devicePort();
+    client.Host = DeviceIp;
+    client.Port = quint16(DevicePort);
+    UnitName = settings.unitName(DeviceIp);
+    UserWantAutoStartCom = settings.autoStart();
+    m_form1.addressTextReset();
+
+    client.OnConnected = [this] { onConnected(); };
+    client.OnDisconnected = [this] { onDisconnected(); };
+
+    // The screen's steps of every poll cycle.
+    PollScreen &s = poller.screen;
+    s.navigationIndex = [this] { return m_form2.navigationIndex(); };
+    s.deviceIp = [this] { return DeviceIp; };
+    s.showNetworkLayout = [this](bool network) { m_form2.setBarsVisible(!network); };
+    s.showAddressLabel = [this](bool connected) { m_form2.setAddressLabelVisible(connected); };
+    s.refreshQuickCommandLook = [this] { m_bars.RefreshPressedLook(); };
+    s.refreshUser = [this] { m_form2.RefreshUser(); };
+    s.refreshUnitName = [this] { m_visu.RefreshUnitName(); };
+    s.refreshActionBar = [this] { m_bars.RefreshActionBar(); };
+    s.refreshStatusBar = [this] { m_bars.RefreshStatusBar(); };
+    s.refreshPage = [this](int page) { m_form2.refreshPage(page); };
+    s.refreshAllPages = [this] { m_form2.refreshAllPages(); };
+    s.showBusy = [this](bool busy) {
+        m_form2.setBusy(busy);
+        m_form2.setRefreshVisible(!busy);
+    };
+    s.showPopup = [this](const QString &text) { ShowPopupMsg(text); };
+    s.selectNavigation = [this](int index) { m_form2.selectNavigation(index); };
+    s.text = [this](int number) { return GetTrad(number); };
+    s.showError = [this](const QString &text) { ShowPopupMsg(text); };
+
+    connect(&language, &Language::languageChanged, this, [this] {
+        m_form1.Traduire();
+        if (MainScreenActive)
+            m_form2.Traduire();
+    });
+}
+
+Terminal::~Terminal()
+{
+    // No notification may reach a half-destroyed terminal.
+    client.OnConnected = nullptr;
+    client.OnDisconnected = nullptr;
+    poller.Timer1().stop();
+}
+
+QVariantList Terminal::logos() const
+{
+    QVariantList list;
+    for (int n : edition.logos)
+        list << n;
+    return list;
+}
+
+void Terminal::ShowRegisterProblem(const QString &suffix)
+{
+    ShowPopupMsg(GetTrad(142) + suffix);
+}
+
+void Terminal::CreateMainScreen()
+{
+    if (!MainScreenPending)
+        return;
+    MainScreenPending = false;
+    MainScreenActive = true;
+    m_form2.Traduire();
+    m_form2.selectNavigation(Navigation::Communication);
+}
+
+void Terminal::ShowMainScreen()
+{
+    CreateMainScreen();
+    m_form2.Show();
+    if (!m_mainShown) {
+        m_mainShown = true;
+        emit screenChanged();
+    }
+}
+
+void Terminal::ShowSignInScreen()
+{
+    m_form2.CloseDrawer();
+    poller.Timer1().stop();
+    if (m_mainShown) {
+        m_mainShown = false;
+        emit screenChanged();
+    }
+    m_form1.activate();
+}
+
+void Terminal::CloseConnection()
+{
+    client.Disconnect();
+}
+
+void Terminal::onConnected()
+{
+    settings.setConnection(client.Host, client.Port);
+    if (MainScreenActive && m_form2.navigationIndex() != Navigation::Network) {
+        m_bars.setButtonsEnabled(true);
+        m_form2.setNavigationEnabled(true);
+        if (!m_form2.property("busy").toBool())
+            m_form2.setRefreshVisible(true);
+    }
+    emit connectionChanged();
+}
+
+void Terminal::onDisconnected()
+{
+    if (MainScreenActive && m_form2.navigationIndex() != Navigation::Network) {
+        m_bars.ConnectionClosed();
+        m_visu.ConnectionClosed();
+        m_form2.ConnectionClosed();
+    }
+    image.clear();
+    emit connectionChanged();
+}
+
+void Terminal::EnteredBackground()
+{
+    try {
+        CreateMainScreen();
+        m_form2.selectNavigation(Navigation::Visualisation);
+        if (client.Connected()) {
+            CloseConnection();
+            poller.Timer1().stop();
+            ReconnectOnResume = true;
+        }
+    } catch (...) {
+    }
+}
+
+void Terminal::WillBecomeForeground()
+{
+    try {
+        CreateMainScreen();
+        if (ReconnectOnResume)
+            m_form1.TryConnect1(DeviceIp, DevicePort);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The application: the one Modbus client, the register image and its poll, the catalogue, the
+// settings file and the application-wide state, with the two screens' controllers and the page
+// models. No window here: the QML views bind to these objects, tests drive them directly.
+#include "access/UserLevel.h"
+#include "core/Edition.h"
+#include "core/Poller.h"
+#include "core/RegisterImage.h"
+#include "core/Settings.h"
+#include "frame/MainScreen.h"
+#include "frame/MessageBox.h"
+#include "i18n/Catalogue.h"
+#include "i18n/Language.h"
+#include "link/IdModBusClient.h"
+#include "link/SignInScreen.h"
+#include "pages/monitoring/BarsModel.h"
+#include "pages/monitoring/VisuModel.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+class Terminal : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+    Q_PROPERTY(QString caption READ caption CONSTANT)
+    Q_PROPERTY(int iconEdition READ iconEdition CONSTANT)
+    Q_PROPERTY(QVariantList logos READ logos CONSTANT)
+    Q_PROPERTY(double scale READ scale CONSTANT)
+    Q_PROPERTY(bool mainScreenShown READ mainScreenShown NOTIFY screenChanged)
+    Q_PROPERTY(TForm1 *form1 READ form1 CONSTANT)
+    Q_PROPERTY(TForm2 *form2 READ form2 CONSTANT)
+    Q_PROPERTY(VisuModel *visu READ visu CONSTANT)
+    Q_PROPERTY(BarsModel *bars READ bars CONSTANT)
+    Q_PROPERTY(MessageBox *messages READ messages CONSTANT)
+    Q_PROPERTY(Language *language READ languagePtr CONSTANT)
+    Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
+
+public:
+    // argv0: how the program was started (its file name selects the edition).
+    // screenHeight: the screen's height in pixels (0 when unknown).
+    explicit Terminal(const QString &argv0, int screenHeight = 0, QObject *parent = nullptr);
+    ~Terminal() override;
+
+    // The views reach the terminal as the singleton "App"; main and tests set the instance.
+    static void setInstance(Terminal *terminal);
+    static Terminal *create(QQmlEngine *, QJSEngine *);
+
+    // Application-wide state.
+    QString DeviceIp;
+    int DevicePort = Settings::DefaultPort;
+    QString UnitName;
+    bool UserWantAutoStartCom = false;
+    bool MainScreenPending = true;
+    bool MainScreenActive = false;
+    bool ReconnectOnResume = false;
+    float ScreenScale = 1.0f;
+    UserFlags User;
+    qint32 EnteredPin = 0;
+
+    EditionChoice edition;
+    Settings settings;
+    Catalogue catalogue;
+    Language language;
+    TIdModBusClient client;
+    RegisterImage image;
+    Poller poller;
+    MessageBox messageBox;
+    // The device search; tests and the namespace set-up may aim it elsewhere.
+    std::function<QStringList()> searchDevices;
+
+    const DerivedState &state() const { return poller.state(); }
+    QString GetTrad(int number) const { return language.GetTrad(number); }
+    QString GetTradCATQ(int ca, int tq) const { return language.GetTradCATQ(ca, tq, state()); }
+    void ShowPopupMsg(const QString &text) { messageBox.ShowPopupMsg(text); }
+    // Text 142 "Problem with register" + suffix, as every failed write says it.
+    void ShowRegisterProblem(const QString &suffix);
+
+    // Creates the main screen on first need.
+    void CreateMainScreen();
+    void ShowMainScreen();
+    void ShowSignInScreen();
+    // Closes the connection; the image is zeroed by the disconnect notification.
+    void CloseConnection();
+    // Application life cycle: entered background / will become foreground.
+    void EnteredBackground();
+    void WillBecomeForeground();
+
+    QString caption() const { return edition.caption; }
+    int iconEdition() const { return edition.icon; }
+    QVariantList logos() const;
+    double scale() const { return ScreenScale; }
+    bool mainScreenShown() const { return m_mainShown; }
+    bool connected() const { return client.Connected(); }
+
+    TForm1 *form1() { return &m_form1; }
+    TForm2 *form2() { return &m_form2; }
+    VisuModel *visu() { return &m_visu; }
+    BarsModel *bars() { return &m_bars; }
+    MessageBox *messages() { return &messageBox; }
+    Language *languagePtr() { return &language; }
+
+signals:
+    void screenChanged();
+    void connectionChanged();
+
+private:
+    void onConnected();
+    void onDisconnected();
+
+    bool m_mainShown = false;
+    TForm1 m_form1;
+    TForm2 m_form2;
+    VisuModel m_visu;
+    BarsModel m_bars;
+};

@@ -1,0 +1,7 @@
+import QtQuick
+import TerminalApp
+
+// A page whose content comes later.
+Rectangle {
+    color: Theme.background
+}

@@ -1,0 +1,324 @@
+#include "link/SignInScreen.h"
+
+#include "frame/Terminal.h"
+#include "i18n/ScreenTexts.h"
+
+#include <QCoreApplication>
+
+namespace {
+// The address of a device-list entry or a typed text: up to the first blank.
+QString addressOf(const QString &text)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? text : text.left(blank);
+}
+
+int portFromText(const QString &text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    return ok && port >= 0 && port <= 65535 ? port : 0;
+}
+} // namespace
+
+TForm1::TForm1(Terminal &terminal) : t(terminal)
+{
+    m_autoStartTimer.setSingleShot(true);
+    m_autoStartTimer.setInterval(100);
+    connect(&m_autoStartTimer, &QTimer::timeout, this, [this] { guarded([this] { TryAutoStart(); }); });
+    m_address = t.DeviceIp;
+    m_port = QString::number(t.DevicePort);
+}
+
+void TForm1::guarded(const std::function<void()> &handler)
+{
+    Guarded(t.messageBox, handler);
+}
+
+QStringList TForm1::languages() const
+{
+    return t.language.languageList();
+}
+
+int TForm1::languageIndex() const
+{
+    return t.language.index();
+}
+
+bool TForm1::levelEnabled(int level) const
+{
+    switch (level) {
+    case 1: return m_advanced;
+    case 2: return m_installer;
+    case 3: return m_factory;
+    default: return true;
+    }
+}
+
+void TForm1::setBusy(bool busy)
+{
+    m_busy = busy;
+    emit changed();
+}
+
+void TForm1::setDeviceList(const QStringList &devices)
+{
+    m_devices = devices;
+    emit changed();
+}
+
+void TForm1::showSignInControls()
+{
+    m_signInVisible = true;
+    emit changed();
+}
+
+void TForm1::Traduire()
+{
+    ApplyTexts(m_texts, t.language, t.state(),
+               {{"LabelUser", 316},
+                {"LabelUserAdv", 317},
+                {"LabelUserAdmin", 318},
+                {"LabelUserFactory", 319},
+                {"ButtonSelectREC", 291},
+                {"Label1", 332},
+                {"Label161", 15},
+                {"Label160", 16},
+                {"Label162", 17},
+                {"ButtonConnect", 336}});
+    emit textsChanged();
+}
+
+void TForm1::activate()
+{
+    guarded([this] {
+        t.language.readFrom(t.settings);
+        if (!t.catalogue.isOpen()) {
+            QString error;
+            if (!t.catalogue.open(&error))
+                t.ShowPopupMsg(error);
+        }
+        Traduire();
+        m_autoStartTimer.start();
+    });
+}
+
+void TForm1::ComboBox1Change(int index)
+{
+    guarded([this, index] {
+        t.language.ComboBox1Change(index, t.settings);
+        Traduire();
+    });
+}
+
+void TForm1::CheckUser()
+{
+    const LevelButtons b = ::CheckUser(t.state().DeviceSignatureOk, PinRegisters::from(t.image), t.EnteredPin);
+    m_advanced = b.advanced;
+    m_installer = b.installer;
+    m_factory = b.factory;
+    emit changed();
+}
+
+bool TForm1::EditPINChangeTracking(const QString &text)
+{
+    t.EnteredPin = PinWhileTyping(text);
+    guarded([this] { CheckUser(); });
+    return text.size() == 4;
+}
+
+void TForm1::TryDetect()
+{
+    m_devices.clear();
+    emit changed();
+    try {
+        if (t.searchDevices)
+            setDeviceList(t.searchDevices());
+        if (m_devices.isEmpty())
+            t.ShowPopupMsg(t.GetTrad(315));
+    } catch (const std::exception &) {
+        t.ShowPopupMsg(t.GetTrad(314));
+        t.UserWantAutoStartCom = false;
+        t.settings.setAutoStart(false);
+    }
+}
+
+void TForm1::ButtonSelectRECClick()
+{
+    guarded([this] {
+        setBusy(true);
+        QCoreApplication::processEvents();
+        m_deviceListVisible = false;
+        emit changed();
+        TryDetect();
+        if (!m_devices.isEmpty())
+            t.CreateMainScreen();
+        m_deviceListVisible = true;
+        setBusy(false);
+        showSignInControls();
+    });
+}
+
+void TForm1::ListBox1ItemClick(int index)
+{
+    guarded([this, index] {
+        if (index < 0 || index >= m_devices.size())
+            return;
+        const QString entry = m_devices.at(index);
+        t.CloseConnection();
+        t.DeviceIp = addressOf(entry);
+        t.UnitName = entry.contains(QLatin1Char(' ')) ? t.settings.unitName(t.DeviceIp) : QString();
+        TryConnect1(t.DeviceIp, t.DevicePort);
+        CheckUser();
+    });
+}
+
+void TForm1::TryConnect1(const QString &ip, int port)
+{
+    setBusy(true);
+    QCoreApplication::processEvents();
+    t.image.clear();
+    try {
+        t.DeviceIp = ip;
+        t.UnitName = t.settings.unitName(ip);
+        t.DevicePort = port;
+        t.CloseConnection();
+        t.client.Host = t.DeviceIp;
+        t.client.Port = quint16(t.DevicePort);
+        t.client.UnitID = 1;
+        t.client.Connect();
+    } catch (const std::exception &) {
+        t.ShowPopupMsg(t.GetTrad(152));
+    }
+    if (t.client.Connected()) {
+        t.CreateMainScreen();
+        t.form2()->AcceptConnection(TForm2::AfterConnect::SignIn);
+    } else {
+        t.CreateMainScreen();
+        t.form2()->selectNavigation(Navigation::Communication);
+    }
+    setBusy(false);
+    t.form2()->setBusy(false);
+    m_address = t.DeviceIp;
+    m_port = QString::number(t.DevicePort);
+    emit changed();
+}
+
+void TForm1::TryAutoStart()
+{
+    if (!t.MainScreenPending || t.DeviceIp.isEmpty() || !t.UserWantAutoStartCom)
+        return;
+    setBusy(true);
+    QCoreApplication::processEvents();
+    t.CreateMainScreen();
+    try {
+        m_devices.clear();
+        if (t.searchDevices)
+            setDeviceList(t.searchDevices());
+    } catch (const std::exception &) {
+        t.ShowPopupMsg(t.GetTrad(314));
+        t.UserWantAutoStartCom = false;
+        t.settings.setAutoStart(false);
+    }
+    QCoreApplication::processEvents();
+    bool abandoned = false;
+    try {
+        t.CloseConnection();
+        t.client.Host = t.DeviceIp;
+        t.client.Port = quint16(t.DevicePort);
+        t.client.UnitID = 1;
+        t.client.Connect();
+    } catch (const std::exception &) {
+        abandoned = true;
+    }
+    if (!abandoned && t.client.Connected())
+        t.form2()->AcceptConnection(TForm2::AfterConnect::AutoStart);
+    else
+        t.form2()->selectNavigation(Navigation::Communication);
+    if (!abandoned) {
+        t.EnteredPin = 0;
+        t.User = UserFlags();
+        t.form2()->selectNavigation(t.client.Connected() ? Navigation::Visualisation : Navigation::Communication);
+        t.form2()->SignedIn(UserView::Normal);
+        t.ShowMainScreen();
+        t.form2()->setBusy(false);
+    }
+    setBusy(false);
+    showSignInControls();
+}
+
+void TForm1::UserLevelClick(int level, const QString &pinText)
+{
+    guarded([this, level, pinText] {
+        if (!levelEnabled(level))
+            return;
+        if (level == 0 && m_devices.isEmpty()) {
+            m_address = t.DeviceIp;
+            m_port = QString::number(t.DevicePort);
+            m_panelVisible = true;
+            emit changed();
+            return;
+        }
+        setBusy(true);
+        QCoreApplication::processEvents();
+        t.CreateMainScreen();
+        t.EnteredPin = level == 0 ? 0 : PinOnSignIn(pinText);
+        if (PinAcceptedForSignIn(t.EnteredPin)) {
+            t.User = UserFlags::forLevel(UserView(level));
+            t.form2()->selectNavigation(t.client.Connected() ? Navigation::Visualisation : Navigation::Communication);
+            t.form2()->SignedIn(UserView(level));
+            t.ShowMainScreen();
+        }
+        setBusy(false);
+    });
+}
+
+void TForm1::EditAddressChange(const QString &text)
+{
+    guarded([this, text] {
+        t.CloseConnection();
+        t.DeviceIp = text;
+        m_address = text;
+    });
+}
+
+void TForm1::EditPortChange(const QString &text)
+{
+    guarded([this, text] {
+        t.CloseConnection();
+        t.DevicePort = portFromText(text);
+        m_port = text;
+    });
+}
+
+void TForm1::ButtonConnectClick(const QString &address, const QString &port)
+{
+    guarded([this, address, port] {
+        setBusy(true);
+        try {
+            t.CloseConnection();
+            t.CreateMainScreen();
+        } catch (const std::exception &) {
+        }
+        t.DeviceIp = address.trimmed();
+        t.DevicePort = portFromText(port);
+        TryConnect1(t.DeviceIp, t.DevicePort);
+        if (t.client.Connected() && m_devices.isEmpty())
+            t.ShowMainScreen();
+        setBusy(false);
+    });
+    ClosePanel();
+}
+
+void TForm1::ClosePanel()
+{
+    m_panelVisible = false;
+    emit changed();
+}
+
+void TForm1::addressTextReset()
+{
+    m_address = t.DeviceIp;
+    m_port = QString::number(t.DevicePort);
+    emit changed();
+}

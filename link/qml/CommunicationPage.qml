@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import TerminalApp
+
+// The Communication page: the unit's address and port, connect / disconnect, search, and the
+// automatic connection at start.
+Rectangle {
+    id: root
+    color: Theme.background
+    readonly property var form: App.form2
+    readonly property var texts: form.texts
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 15
+        spacing: 8
+        Label { objectName: "Label161"; text: texts.Label161 || ""; font.pixelSize: Theme.fontLarge; font.bold: true }
+        Label { objectName: "Label160"; text: texts.Label160 || ""; font.pixelSize: Theme.fontSmall; color: Theme.textMuted }
+        ComboBox {
+            id: comboEdit1
+            objectName: "ComboEdit1"
+            width: parent.width; height: Theme.touch
+            editable: true
+            model: form.comDevices
+            editText: form.comAddress
+            inputMethodHints: Qt.ImhPreferNumbers
+            onActivated: index => form.ComboEdit1Change(textAt(index), index)
+            onAccepted: form.ComboEdit1Change(editText, -1)
+            Connections {
+                target: form
+                function onChanged() { if (form.comDevicesOpen) comboEdit1.popup.open() }
+            }
+            Accessible.name: texts.Label160 || ""
+        }
+        Label { objectName: "Label162"; text: texts.Label162 || ""; font.pixelSize: Theme.fontSmall; color: Theme.textMuted }
+        TextField {
+            id: editPort
+            objectName: "EditPortCom"
+            width: parent.width; height: Theme.touch
+            text: form.comPort
+            inputMethodHints: Qt.ImhDigitsOnly
+            validator: IntValidator { bottom: 0; top: 65535 }
+            onTextEdited: form.EditPortChange(text)
+            Accessible.name: texts.Label162 || ""
+        }
+        Button {
+            objectName: "ButtonConnectDisconnect"
+            width: parent.width; height: 44
+            highlighted: true
+            text: texts.ButtonConnectDisconnect || ""
+            onClicked: form.ButtonConnectDisconnectClick(comboEdit1.editText, editPort.text)
+            Accessible.name: text
+            Accessible.onPressAction: form.ButtonConnectDisconnectClick(comboEdit1.editText, editPort.text)
+        }
+        Button {
+            objectName: "ButtonDetect"
+            width: parent.width; height: 44
+            text: texts.ButtonDetect || ""
+            onClicked: form.ButtonDetectClick()
+            Accessible.name: text
+            Accessible.onPressAction: form.ButtonDetectClick()
+        }
+        CheckBox {
+            id: checkBoxAuto
+            objectName: "CheckBoxAuto"
+            width: parent.width
+            checked: form.comAutoConnect
+            text: texts.CheckBoxAuto || ""
+            contentItem: Label {
+                leftPadding: checkBoxAuto.indicator.width + 6
+                text: checkBoxAuto.text
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.fontNormal
+                verticalAlignment: Text.AlignVCenter
+            }
+            // The stored choice follows the operator's tap, never a refresh.
+            onToggled: form.CheckBoxAutoClick(!checked)
+            Accessible.name: text
+            Accessible.onToggleAction: { toggle(); form.CheckBoxAutoClick(!checked) }
+        }
+    }
+}

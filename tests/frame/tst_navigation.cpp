@@ -14,8 +14,8 @@ private slots:
         QTest::addColumn<bool>("several");
         QTest::addColumn<QString>("visible");   // one character per entry 0..9
         QTest::addColumn<QString>("usable");
-        QTest::newRow("normal, connected") << false << true << true << "1110111111" << "1110111111";
-        QTest::newRow("advanced, one device") << true << true << false << "1111111111" << "1111110111";
+        QTest::newRow("normal, connected") << false << true << true << "1110011111" << "1110011111";
+        QTest::newRow("advanced, one device") << true << true << false << "1111111111" << "1111111011";
         QTest::newRow("advanced, several devices") << true << true << true << "1111111111" << "1111111111";
         QTest::newRow("disconnected") << true << false << true << "1111111111" << "1000001011";
     }

@@ -14,6 +14,7 @@ qt_add_qml_module(terminal_app
     frame/qml/SideMenu.qml
     frame/qml/MessageBoxView.qml
     frame/qml/EmptyPage.qml
+    frame/qml/KeyboardPanel.qml
     link/qml/SignInScreen.qml
     link/qml/ConnectionPanel.qml
     link/qml/CommunicationPage.qml
@@ -24,6 +25,7 @@ qt_add_qml_module(terminal_app
     access/UserLevel.h access/UserLevel.cpp
     core/RegisterWriter.h core/RegisterWriter.cpp
     frame/Navigation.h frame/Navigation.cpp
+    frame/TouchScreen.h frame/TouchScreen.cpp
     frame/MessageBox.h frame/MessageBox.cpp
     frame/Terminal.h frame/Terminal.cpp
     frame/MainScreen.h frame/MainScreen.cpp

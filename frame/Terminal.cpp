@@ -1,6 +1,7 @@
 #include "frame/Terminal.h"
 
 #include "core/WindowGeometry.h"
+#include "frame/Navigation.h"
 
 #include <QJSEngine>
 
@@ -174,4 +175,10 @@ void Terminal::WillBecomeForeground()
             m_form1.TryConnect1(DeviceIp, DevicePort);
     } catch (...) {
     }
+}
+
+double Terminal::keyboardOffset(double keyboardTop, double controlTop, double controlHeight, double windowHeight,
+                                bool hasFocus) const
+{
+    return KeyboardOffset(keyboardTop, controlTop, controlHeight, windowHeight, hasFocus);
 }

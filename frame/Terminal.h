@@ -39,6 +39,7 @@ class Terminal : public QObject {
     Q_PROPERTY(MessageBox *messages READ messages CONSTANT)
     Q_PROPERTY(Language *language READ languagePtr CONSTANT)
     Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
+    Q_PROPERTY(bool virtualKeyboard READ virtualKeyboard CONSTANT)
 
 public:
     // argv0: how the program was started (its file name selects the edition).
@@ -96,6 +97,11 @@ public:
     double scale() const { return ScreenScale; }
     bool mainScreenShown() const { return m_mainShown; }
     bool connected() const { return client.Connected(); }
+    bool virtualKeyboard() const { return m_virtualKeyboard; }
+    void setVirtualKeyboard(bool on) { m_virtualKeyboard = on; }
+    // The upward shift that keeps the focused control visible above the keyboard.
+    Q_INVOKABLE double keyboardOffset(double keyboardTop, double controlTop, double controlHeight,
+                                      double windowHeight, bool hasFocus) const;
 
     TForm1 *form1() { return &m_form1; }
     TForm2 *form2() { return &m_form2; }
@@ -113,6 +119,7 @@ private:
     void onDisconnected();
 
     bool m_mainShown = false;
+    bool m_virtualKeyboard = false;
     TForm1 m_form1;
     TForm2 m_form2;
     VisuModel m_visu;

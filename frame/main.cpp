@@ -1,5 +1,6 @@
 // The terminal: picks its edition from its own file name, opens the sign-in screen and runs.
 #include "frame/Terminal.h"
+#include "frame/TouchScreen.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -11,6 +12,10 @@ Q_IMPORT_QML_PLUGIN(TerminalAppPlugin)
 
 int main(int argc, char *argv[])
 {
+    // The on-screen keyboard is chosen before the application object exists.
+    const bool touch = MachineHasTouchScreen();
+    if (touch)
+        qputenv("QT_IM_MODULE", QByteArrayLiteral("qtvirtualkeyboard"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication app(argc, argv);
     const QString argv0 = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
@@ -18,6 +23,7 @@ int main(int argc, char *argv[])
     const QScreen *screen = QGuiApplication::primaryScreen();
     Terminal terminal(argv0, screen ? screen->size().height() : 0);
     Terminal::setInstance(&terminal);
+    terminal.setVirtualKeyboard(touch);
 
     // The application's life cycle: a suspended or hidden application closes its connection
     // and reconnects when active again; a desktop window merely losing focus does neither.

@@ -25,6 +25,7 @@ ApplicationWindow {
         height: Theme.designHeight
         transformOrigin: Item.TopLeft
         scale: window.scale
+        Behavior on y { NumberAnimation { duration: 100; easing.type: Easing.Linear } }
 
         SignInScreen {
             id: signIn
@@ -42,6 +43,27 @@ ApplicationWindow {
             anchors.fill: parent
         }
     }
+
+    // The on-screen keyboard of touch machines; the content moves up so that the focused
+    // control stays visible above it, and back when it closes.
+    Loader {
+        id: keyboard
+        active: App.virtualKeyboard
+        source: "KeyboardPanel.qml"
+        width: window.width
+        y: item && item.active ? window.height - item.height : window.height
+        onYChanged: window.placeForKeyboard()
+    }
+    function placeForKeyboard() {
+        const focused = window.activeFocusItem
+        if (!keyboard.item || !keyboard.item.active || !focused) {
+            content.y = 0
+            return
+        }
+        const top = focused.mapToItem(null, 0, 0).y - content.y
+        content.y = App.keyboardOffset(keyboard.y, top, focused.height * window.scale, window.height, true)
+    }
+    onActiveFocusItemChanged: placeForKeyboard()
 
     Component.onCompleted: App.form1.activate()
 }

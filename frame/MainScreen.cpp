@@ -13,8 +13,7 @@ constexpr int NavigationTexts[10] = {334, 13, 9, 8, 11, 10, 7, 12, 0, 301};
 
 QString addressOf(const QString &text)
 {
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? text : text.left(blank);
+    return DiscoveryDatagram::entryAddress(text);
 }
 
 int portFromText(const QString &text)

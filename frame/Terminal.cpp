@@ -41,6 +41,12 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
     UserWantAutoStartCom = settings.autoStart();
     m_form1.addressTextReset();
 
+    discovery.RememberedName = [this](const QString &ip) { return settings.unitName(ip); };
+    searchDevices = [this] {
+        image.clear();
+        return discovery.DoSearchKEPLANwithMAC();
+    };
+
     client.OnConnected = [this] { onConnected(); };
     client.OnDisconnected = [this] { onDisconnected(); };
 

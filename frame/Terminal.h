@@ -11,6 +11,7 @@
 #include "frame/MessageBox.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Language.h"
+#include "link/Discovery.h"
 #include "link/IdModBusClient.h"
 #include "link/SignInScreen.h"
 #include "pages/monitoring/BarsModel.h"
@@ -71,7 +72,8 @@ public:
     RegisterImage image;
     Poller poller;
     MessageBox messageBox;
-    // The device search; tests and the namespace set-up may aim it elsewhere.
+    Discovery discovery;
+    // The device search: empties the image and runs the discovery. Tests may replace it.
     std::function<QStringList()> searchDevices;
 
     const DerivedState &state() const { return poller.state(); }

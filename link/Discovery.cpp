@@ -200,14 +200,17 @@ bool Discovery::runPass(int fd, const QList<QHostAddress> &targets)
         const auto reply = DiscoveryDatagram::parseReply(receiveOne(fd, Limits.waitMs));
         if (reply && !heard.contains(reply->mac)) {
             heard.insert(reply->mac);
-            if (!m_macs.contains(reply->mac))
+            // A module that answers although its MAC is listed keeps the passes going (up to
+            // the bound) but is listed once.
+            if (!m_macs.contains(reply->mac)) {
                 m_macs.append(reply->mac);
-            const QString name = RememberedName ? RememberedName(reply->ip) : QString();
-            const QString entry = DiscoveryDatagram::entryText(reply->ip, reply->modelCode, name);
-            m_entries.append(entry);
-            qCDebug(lcDiscovery) << "pass" << m_passes << "heard" << reply->mac.toHex(':') << entry;
-            if (OnEntry)
-                OnEntry(entry);
+                const QString name = RememberedName ? RememberedName(reply->ip) : QString();
+                const QString entry = DiscoveryDatagram::entryText(reply->ip, reply->modelCode, name);
+                m_entries.append(entry);
+                qCDebug(lcDiscovery) << "pass" << m_passes << "heard" << reply->mac.toHex(':') << entry;
+                if (OnEntry)
+                    OnEntry(entry);
+            }
         }
         if (ProcessEvents)
             ProcessEvents();

@@ -43,7 +43,7 @@ public:
     // Each entry as it is added, before the list is sorted.
     std::function<void(const QString &entry)> OnEntry;
 
-    // Runs a complete search and returns its entries sorted as text, one per module and pass that
+    // Runs a complete search and returns its entries sorted as text, one per module that
     // answered (empty when none did). Raises SocketError when the socket cannot be opened, when
     // a request reaches none of the targets (no interface up, no route) or when receiving fails;
     // entries() then still holds what was found before. Raises std::logic_error when called

@@ -6,11 +6,9 @@
 #include <QCoreApplication>
 
 namespace {
-// The address of a device-list entry or a typed text: up to the first blank.
 QString addressOf(const QString &text)
 {
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? text : text.left(blank);
+    return DiscoveryDatagram::entryAddress(text);
 }
 
 int portFromText(const QString &text)
@@ -137,6 +135,10 @@ void TForm1::TryDetect()
         if (m_devices.isEmpty())
             t.ShowPopupMsg(t.GetTrad(315));
     } catch (const std::exception &) {
+        // What was found before the network went away stays in the list.
+        QStringList found = t.discovery.entries();
+        DiscoveryDatagram::sortEntries(found);
+        setDeviceList(found);
         t.ShowPopupMsg(t.GetTrad(314));
         t.UserWantAutoStartCom = false;
         t.settings.setAutoStart(false);

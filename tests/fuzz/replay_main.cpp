@@ -21,6 +21,7 @@ int main()
         QByteArray::fromHex("01" "000100000006010602210" "0d7"),
         QByteArray::fromHex("02" "000100000003018302" "00020000000301830200"),
         QByteArray::fromHex("fa" "0001000000fd0103fa"),
+        QByteArray::fromHex("000000008010a0650000024b3a9e0001030063" "0a"),
         QByteArray("\x01" "5\ta\\nb\tb\tc\td\te\tf\tg\n7\tx\t\t\t\t\t\t\n"),
         QByteArray("num\ten\tfr\tnl\tde\tsv\tda\thu\n12\tOne\tUn\t\t\t\t\t\n# end of catalogue\n"),
     };

@@ -214,9 +214,7 @@ private slots:
         // Heard again and again, it is still listed once.
         QCOMPARE(requests.last().toHex(), QByteArray("00000000" "00" "10" "01" "000000" "024b00beef01"));
         QCOMPARE(d.macsHeard(), QList<QByteArray>{mac});
-        // One entry for each pass it answered; duplicates stay in the list.
-        QCOMPARE(found.size(), 16);
-        QCOMPARE(found.count(QStringLiteral("127.0.0.5  WX4 RVX4 DG ")), 16);
+        QCOMPARE(found, QStringList{QStringLiteral("127.0.0.5  WX4 RVX4 DG ")});
     }
 
     void datagramsThatAreNoReply_data()

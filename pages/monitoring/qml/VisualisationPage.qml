@@ -1,42 +1,93 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import TerminalApp
 
 // The Visualisation page: the synoptic as stacked layers with its labels, on a 360 x 450 page.
+// Items are made once from the model's name lists; a refresh only changes their bindings.
 Rectangle {
     id: root
     color: Theme.background
     readonly property var model: App.visu
+    readonly property var layers: model.layers
     readonly property var labels: model.labels
+    // Labels sit on a 15-unit grid: one line of text each.
+    readonly property int lineHeight: 15
+    readonly property int labelFont: 12
 
-    Item {
-        id: page
-        width: 360; height: 450
+    Flickable {
+        anchors.fill: parent
+        contentWidth: page.width
+        contentHeight: page.height
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
 
-        Repeater {
-            model: root.model.layers
-            Image {
-                objectName: modelData
+        Item {
+            id: page
+            width: 360; height: 450
+
+            Item {
+                id: synoptic
+                objectName: "Synoptic"
                 x: 5; y: 148; width: 350; height: 151
-                source: "qrc:/resources/synoptic/" + modelData + ".svg"
-                sourceSize: Qt.size(700, 302)
-            }
-        }
+                Accessible.role: Accessible.Graphic
+                Accessible.name: root.layers.join(" ")
+                // Drawn at least at twice the design size, more on a scaled or dense screen.
+                readonly property real density: Math.max(2, App.scale * Screen.devicePixelRatio)
 
-        Repeater {
-            model: Object.keys(root.labels)
-            Label {
-                readonly property var spec: root.labels[modelData]
-                objectName: modelData
-                visible: spec.visible
-                x: spec.x; y: spec.y
-                width: spec.width || 75
-                text: spec.text
-                color: spec.color || Theme.text
-                font.pixelSize: spec.fontSize || Theme.fontNormal
-                font.bold: spec.bold || false
-                horizontalAlignment: spec.align === "center" ? Text.AlignHCenter
-                                   : spec.align === "trailing" ? Text.AlignRight : Text.AlignLeft
+                Repeater {
+                    model: root.model.layerNames
+                    Image {
+                        readonly property bool shown: root.layers.indexOf(modelData) >= 0
+                        objectName: modelData
+                        anchors.fill: parent
+                        visible: shown
+                        // Hidden layers hold no pixmap; the pixmap cache brings them back quickly.
+                        source: shown ? "qrc:/resources/synoptic/" + modelData + ".svg" : ""
+                        sourceSize: Qt.size(Math.ceil(350 * synoptic.density), Math.ceil(151 * synoptic.density))
+                        smooth: true
+                        Accessible.ignored: true
+                    }
+                }
+            }
+
+            Repeater {
+                model: root.model.labelNames
+                Label {
+                    readonly property var info: root.labels[modelData] || ({})
+                    readonly property bool header: modelData === "LabelComIp"
+                    objectName: modelData
+                    // The address line shows only while connected; the poll cycle decides.
+                    visible: (info.visible || false) && (!header || App.form2.addressLabelVisible)
+                    x: info.x || 0; y: info.y || 0
+                    width: info.width || 75
+                    height: root.lineHeight
+                    verticalAlignment: Text.AlignVCenter
+                    text: info.text || ""
+                    color: info.color || Theme.text
+                    font.pixelSize: info.fontSize || root.labelFont
+                    font.bold: !!info.color
+                    // A long translation shrinks rather than runs over its neighbours.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    horizontalAlignment: info.align === "center" ? Text.AlignHCenter
+                                       : info.align === "trailing" ? Text.AlignRight : Text.AlignLeft
+                    Accessible.name: text
+
+                    // Labels placed over the picture stay legible on a plate as wide as their text.
+                    Rectangle {
+                        z: -1
+                        visible: parent.text !== "" && !parent.header
+                        width: parent.contentWidth + 4
+                        height: parent.height
+                        x: parent.horizontalAlignment === Text.AlignHCenter ? (parent.width - width) / 2
+                         : parent.horizontalAlignment === Text.AlignRight ? parent.width - width + 2 : -2
+                        radius: 3
+                        color: Theme.background
+                        opacity: 0.85
+                    }
+                }
             }
         }
     }

@@ -32,6 +32,7 @@ qt_add_qml_module(terminal_app
     i18n/ScreenTexts.h i18n/ScreenTexts.cpp
     link/SignInScreen.h link/SignInScreen.cpp
     pages/monitoring/VisuModel.h pages/monitoring/VisuModel.cpp
+    pages/monitoring/VisuView.h pages/monitoring/VisuView.cpp
     pages/monitoring/BarsModel.h pages/monitoring/BarsModel.cpp
 )
 target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}

@@ -34,6 +34,8 @@ qt_add_qml_module(terminal_app
     pages/monitoring/VisuModel.h pages/monitoring/VisuModel.cpp
     pages/monitoring/VisuView.h pages/monitoring/VisuView.cpp
     pages/monitoring/BarsModel.h pages/monitoring/BarsModel.cpp
+    pages/monitoring/QuickCommands.h pages/monitoring/QuickCommands.cpp
+    pages/monitoring/StatusBarContent.h pages/monitoring/StatusBarContent.cpp
 )
 target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/frame)

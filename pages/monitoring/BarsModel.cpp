@@ -1,12 +1,367 @@
 #include "pages/monitoring/BarsModel.h"
 
+#include "core/RegisterWriter.h"
 #include "frame/Terminal.h"
+#include "pages/monitoring/QuickCommands.h"
 
-BarsModel::BarsModel(Terminal &terminal) : t(terminal) {}
+#include <QHash>
+#include <QTimer>
 
-void BarsModel::RefreshStatusBar() { emit changed(); }
-void BarsModel::RefreshActionBar() { emit changed(); }
-void BarsModel::RefreshPressedLook() {}
-void BarsModel::setButtonsEnabled(bool) { emit changed(); }
-void BarsModel::ConnectionClosed() { emit changed(); }
-void BarsModel::SpeedButtonClick(int) {}
+using namespace QuickCommands;
+
+namespace {
+// The buttons from left to right, by SpeedButton number.
+constexpr int XOrder[9] = {0, 1, 2, 3, 7, 8, 4, 5, 6};
+constexpr bool Sticky[9] = {false, true, true, true, false, false, false, true, true};
+const char *const Pictures[9] = {"ImageManu", "ImageFanSpeed1", "ImageFanSpeed2", "ImageFanspeed3",
+                                 "ImageOnOff", "ImageUp", "ImageDown", "ImageBoost", "ImageBypass"};
+
+const QString Black = QStringLiteral("#000000");
+const QString Silver = QStringLiteral("#C0C0C0");
+
+const char *const LampKey[StatusBarContent::Lamps] = {"colourAL", "colourPa", "colourAF", "colourBP", "colourCom"};
+
+constexpr int ComfortButton = 4, UpButton = 5, DownButton = 6, BoostButton = 7, BypassButton = 8;
+} // namespace
+
+BarsModel::BarsModel(Terminal &terminal) : t(terminal)
+{
+    for (int n = 0; n < 9; ++n) {
+        m_button[n].number = n;
+        m_button[n].sticky = Sticky[n];
+        m_button[n].picture = QString::fromLatin1(Pictures[n]);
+    }
+    publish();
+    // "Control" follows the language at once; the rest at the next cycle.
+    connect(&t.language, &Language::languageChanged, this, &BarsModel::publish);
+}
+
+QVariantMap BarsModel::status() const
+{
+    return m_publishedStatus;
+}
+
+QVariantList BarsModel::buttons() const
+{
+    return m_publishedButtons;
+}
+
+// ---- status bar ----
+
+void BarsModel::RefreshStatusBar()
+{
+    m_status.refresh(t.image, t.state(), t.client.Connected(), t.language);
+    publish();
+}
+
+// ---- action bar ----
+
+void BarsModel::applyMode(quint16 mode)
+{
+    const RegisterImage &im = t.image;
+    Button &b1 = m_button[1], &b2 = m_button[2], &b3 = m_button[3];
+    const quint16 run = im.word(RunState);
+
+    switch (mode) {
+    case 0:
+        for (int n = 1; n <= 8; ++n)
+            m_button[n].visible = false;
+        return;
+    case 1:
+    case 6:
+        // Speed steps: the step running is pressed.
+        b1.visible = b2.visible = b3.visible = true;
+        b1.picture = QStringLiteral("ImageFanSpeed1");
+        b2.picture = QStringLiteral("ImageFanSpeed2");
+        b3.picture = QStringLiteral("ImageFanspeed3");
+        b1.pressed = run == 1;
+        b2.pressed = run == 2;
+        b3.pressed = run == 3;
+        b1.text.clear();
+        b2.text.clear();
+        b3.text.clear();
+        break;
+    case 2:
+    case 3:
+    case 4:
+        // Start/stop and sleep: 40053 is 0 stopped, 1 running, 3 asleep.
+        b1.visible = true;
+        b2.visible = false;
+        if (mode == 2)
+            b3.visible = im.word(SleepHiddenInLS) == 0;
+        else if (mode == 3)
+            b3.visible = true;
+        else
+            b3.visible = im.word(FanArrangement) != 2;
+        b1.picture = (run == 1 || run == 3) ? QStringLiteral("ImageStop") : QStringLiteral("ImageStart");
+        b2.picture.clear();
+        b3.picture = QStringLiteral("ImageSleep");
+        b1.pressed = run >= 1 && run <= 3;
+        b3.pressed = run == 3;
+        b2.text.clear();
+        b1.fontSize = b2.fontSize = b3.fontSize = 10;
+        break;
+    default:
+        // Mode 5 and codes no page knows leave the buttons as they were.
+        return;
+    }
+    m_button[BoostButton].visible = true;
+    m_button[BypassButton].visible = !t.state().SF;
+}
+
+void BarsModel::refreshComfort()
+{
+    const RegisterImage &im = t.image;
+    const DerivedState &s = t.state();
+    const Unit unit{s.POST_HEAT, s.POST_COOL, s.COMPATIBLE_24};
+    const Batteries b = JudgeBatteries(im.bit(Contacts, 12), im.bit(Contacts, 13), im.word(CoolingOff),
+                                       im.word(HeatingOff));
+    m_comfortTag = ComfortTagFor(m_comfortTag, unit, b, im.word(AutoChangeover));
+
+    const bool battery = s.POST_HEAT || s.POST_COOL;
+    Button &comfort = m_button[ComfortButton];
+    comfort.visible = battery && im.word(OperatingMode) != 0;
+    comfort.picture.clear();
+    comfort.text.clear();
+    switch (m_comfortTag) {
+    case ComfortOff:
+        comfort.picture = QStringLiteral("ImageOnOff");
+        break;
+    case ComfortHeating:
+        comfort.picture = QStringLiteral("ImageHeating");
+        break;
+    case ComfortCooling:
+        comfort.picture = QStringLiteral("ImageCooling");
+        break;
+    case ComfortAuto:
+        comfort.text = t.GetTrad(398);
+        break;
+    }
+    m_button[UpButton].visible = m_button[DownButton].visible
+        = battery && m_comfortTag != ComfortOff && comfort.visible;
+}
+
+void BarsModel::RefreshActionBar()
+{
+    if (!t.client.Connected()) {
+        for (Button &b : m_button)
+            b.enabled = false;
+        publish();
+        return;
+    }
+    const RegisterImage &im = t.image;
+    for (Button &b : m_button)
+        b.enabled = true;
+
+    const quint16 source = im.word(ControlSource);
+    Button &manual = m_button[0];
+    if (source == 5 || source == 6) {
+        // The time table is in control: no speed to choose.
+        m_manualAutoTag = 1;
+        manual.picture = QStringLiteral("ImageAuto");
+        m_button[1].visible = m_button[2].visible = m_button[3].visible = false;
+    } else {
+        m_manualAutoTag = 0;
+        manual.picture = QStringLiteral("ImageManu");
+        applyMode(im.word(OperatingMode));
+    }
+
+    refreshComfort();
+    m_button[BoostButton].pressed = im.word(Boost) == 1;
+    m_button[BypassButton].pressed = im.word(BypassForcing) == 1;
+    publish();
+}
+
+void BarsModel::RefreshPressedLook()
+{
+    for (Button &b : m_button)
+        if (b.sticky)
+            b.tintPressed = b.pressed;
+    m_statusShown = true;
+    publish();
+}
+
+void BarsModel::setButtonsEnabled(bool enabled)
+{
+    for (Button &b : m_button)
+        b.enabled = enabled;
+    m_button[BypassButton].enabled = enabled && !t.state().SF;
+    publish();
+}
+
+void BarsModel::ConnectionClosed()
+{
+    for (Button &b : m_button)
+        b.enabled = false;
+    m_status.showDisconnected();
+    publish();
+}
+
+// ---- presses ----
+
+bool BarsModel::writeAll(const QList<Write> &writes, const QString &suffix)
+{
+    for (const Write &w : writes) {
+        try {
+            // A refused write leaves the image alone; the press goes on.
+            WriteRegisterToUnit(t.client, t.image, w.reg, qint16(w.value));
+        } catch (...) {
+            t.ShowRegisterProblem(suffix);
+            return false;
+        }
+    }
+    return true;
+}
+
+void BarsModel::SpeedButtonClick(int n)
+{
+    // No poll may come between the writes of one command.
+    QTimer &timer = t.poller.Timer1();
+    timer.stop();
+    Guarded(t.messageBox, [&] { press(n); });
+    timer.start();
+    publish();
+}
+
+void BarsModel::press(int n)
+{
+    if (n < 0 || n >= int(m_button.size()))
+        return;
+    if (n == UpButton || n == DownButton) {
+        pressSetpoint(n == UpButton ? 5 : -5);
+        return;
+    }
+    // A sticky button's own toggle does not count: the image decides what it shows.
+    RefreshActionBar();
+    const bool pressed = m_button[n].pressed;
+    switch (n) {
+    case 0:
+        if (m_manualAutoTag == 1) {
+            if (!writeAll({{ControlRequest, 0}, {LeaveTimeTable, 0}}, QStringLiteral(" [40200]")))
+                return;
+            m_button[0].picture = QStringLiteral("ImageManu");
+            m_manualAutoTag = 0;
+        } else {
+            if (!writeAll({{ControlRequest, 2}}, QStringLiteral(" [40200]")))
+                return;
+            m_button[0].picture = QStringLiteral("ImageAuto");
+            m_manualAutoTag = 1;
+        }
+        return;
+    case 1:
+    case 2:
+    case 3:
+        writeAll({{ControlRequest, 0}, {SpeedRequest, quint16(pressed ? 0 : n)}},
+                 QStringLiteral(" [40200,40203]"));
+        return;
+    case BoostButton:
+        writeAll({{Boost, quint16(pressed ? 0 : 1)}}, QStringLiteral(" [40228]"));
+        return;
+    case BypassButton:
+        writeAll({{BypassForcing, quint16(pressed ? 0 : 1)}}, QStringLiteral(" [40223]"));
+        return;
+    case ComfortButton:
+        pressComfort();
+        return;
+    default:
+        return;
+    }
+}
+
+void BarsModel::pressSetpoint(int delta)
+{
+    // Half a degree on the setpoint in force; automatic and off have none to nudge.
+    int reg = 0;
+    if (m_comfortTag == ComfortHeating)
+        reg = HeatingSetpoint;
+    else if (m_comfortTag == ComfortCooling)
+        reg = CoolingSetpoint;
+    else
+        return;
+    writeAll({{reg, quint16(t.image.word(reg) + delta)}}, QStringLiteral(" [%1]").arg(reg));
+}
+
+void BarsModel::pressComfort()
+{
+    const DerivedState &s = t.state();
+    const Unit unit{s.POST_HEAT, s.POST_COOL, s.COMPATIBLE_24};
+    // The contacts are read once; the two "off" registers again at each step, so that a step
+    // sees what the step before wrote.
+    const bool contactCoolingOff = t.image.bit(Contacts, 12);
+    const bool contactHeatingOff = t.image.bit(Contacts, 13);
+    for (int step = 1; step <= 3; ++step) {
+        const Batteries b = JudgeBatteries(contactCoolingOff, contactHeatingOff, t.image.word(CoolingOff),
+                                           t.image.word(HeatingOff));
+        const QList<Write> writes = ComfortStep(step, unit, b, t.image.word(AutoChangeover));
+        if (writes.isEmpty())
+            continue;
+        if (!writeAll(writes, QStringLiteral(" [%1]").arg(writes.first().reg)))
+            return;
+    }
+}
+
+// ---- what the views see ----
+
+QString BarsModel::accessibleName(const Button &b) const
+{
+    if (b.number == ComfortButton && m_comfortTag == ComfortAuto)
+        return QStringLiteral("Comfort automatic");
+    static const QHash<QString, QString> names{
+        {QStringLiteral("ImageManu"), QStringLiteral("Manual control")},
+        {QStringLiteral("ImageAuto"), QStringLiteral("Time-table control")},
+        {QStringLiteral("ImageFanSpeed1"), QStringLiteral("Speed 1")},
+        {QStringLiteral("ImageFanSpeed2"), QStringLiteral("Speed 2")},
+        {QStringLiteral("ImageFanspeed3"), QStringLiteral("Speed 3")},
+        {QStringLiteral("ImageStart"), QStringLiteral("Start")},
+        {QStringLiteral("ImageStop"), QStringLiteral("Stop")},
+        {QStringLiteral("ImageSleep"), QStringLiteral("Sleep")},
+        {QStringLiteral("ImageBoost"), QStringLiteral("Boost")},
+        {QStringLiteral("ImageBypass"), QStringLiteral("Bypass")},
+        {QStringLiteral("ImageOnOff"), QStringLiteral("Comfort off")},
+        {QStringLiteral("ImageHeating"), QStringLiteral("Heating")},
+        {QStringLiteral("ImageCooling"), QStringLiteral("Cooling")},
+        {QStringLiteral("ImageUp"), QStringLiteral("Setpoint up")},
+        {QStringLiteral("ImageDown"), QStringLiteral("Setpoint down")},
+    };
+    return names.value(b.picture, QStringLiteral("SpeedButton%1").arg(b.number));
+}
+
+void BarsModel::publish()
+{
+    QVariantMap status{
+        {QStringLiteral("Label10"), t.GetTrad(14)},
+        {QStringLiteral("Label11"), m_status.Label11},
+        {QStringLiteral("Label13"), m_status.Label13},
+        {QStringLiteral("LabelHeureWX"), m_status.LabelHeureWX},
+        {QStringLiteral("AFVisible"), m_status.AFVisible},
+        {QStringLiteral("BPVisible"), m_status.BPVisible},
+        {QStringLiteral("visible"), m_statusShown},
+    };
+    for (int i = 0; i < StatusBarContent::Lamps; ++i)
+        status.insert(QString::fromLatin1(LampKey[i]), m_status.colour[i]);
+
+    QVariantList buttons;
+    for (int n : XOrder) {
+        const Button &b = m_button[n];
+        buttons.append(QVariantMap{
+            {QStringLiteral("name"), QStringLiteral("SpeedButton%1").arg(n)},
+            {QStringLiteral("number"), n},
+            {QStringLiteral("visible"), b.visible},
+            {QStringLiteral("enabled"), b.enabled},
+            {QStringLiteral("pressed"), b.pressed},
+            {QStringLiteral("sticky"), b.sticky},
+            {QStringLiteral("tint"), b.tintPressed ? Black : Silver},
+            {QStringLiteral("picture"), b.picture},
+            {QStringLiteral("text"), b.text},
+            {QStringLiteral("fontSize"), b.fontSize},
+            {QStringLiteral("accessibleName"), accessibleName(b)},
+        });
+    }
+
+    // Unchanged bars are not announced: the views keep their bindings quiet between cycles.
+    if (status == m_publishedStatus && buttons == m_publishedButtons)
+        return;
+    m_publishedStatus = status;
+    m_publishedButtons = buttons;
+    emit changed();
+}

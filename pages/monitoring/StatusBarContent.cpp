@@ -1,0 +1,64 @@
+#include "pages/monitoring/StatusBarContent.h"
+
+#include "core/DerivedState.h"
+#include "core/RegisterImage.h"
+#include "i18n/Language.h"
+#include "pages/monitoring/QuickCommands.h"
+
+#include <QTime>
+
+using namespace QuickCommands;
+
+void StatusBarContent::showDisconnected()
+{
+    colour[AL] = colour[Pa] = colour[AF] = colour[BP] = White;
+    colour[Com] = Red;
+    Label11.clear();
+    Label13.clear();
+    LabelHeureWX.clear();
+}
+
+void StatusBarContent::refresh(const RegisterImage &im, const DerivedState &s, bool connected, const Language &language)
+{
+    if (!connected) {
+        showDisconnected();
+        return;
+    }
+
+    // The code always follows in parentheses, also after the "(code)" of an unknown source.
+    const quint16 source = im.word(ControlSource);
+    const int text = ControlSourceText(source);
+    const QString code = QStringLiteral("(%1)").arg(source);
+    Label11 = (text ? language.GetTrad(text) : code) + QLatin1Char(' ') + code;
+
+    if (s.REC_HR)
+        Label13 = QString::number(s.RECTYPE);
+    else if (s.SF)
+        Label13 = QString::number(s.FANTYPE);
+
+    bool alarm = false;
+    for (int reg = Registers::FirstAlarm; reg < Registers::FirstAlarm + Registers::AlarmWords; ++reg)
+        alarm = alarm || im.word(reg) != 0;
+    colour[AL] = alarm ? Red : Green;
+    colour[Pa] = im.bit(StatusWord, 6) ? Red : Green;
+
+    // Frost protection and bypass belong to units with heat recovery.
+    AFVisible = BPVisible = s.REC_HR;
+    const quint16 frost = im.word(FrostState);
+    colour[AF] = frost == 1 ? Red : frost == 2 ? Orange : White;
+    const quint16 bypass = im.word(BypassState);
+    colour[BP] = bypass == 1 ? Green : bypass == 2 ? Orange : White;
+    colour[Com] = Green;
+
+    if (im.word(ShowRunTime1) == 1 && im.word(ShowRunTime2) == 1) {
+        const quint32 hours = quint32(im.long32(RunTimeLow));
+        LabelHeureWX = language.GetTrad(290) + QLatin1Char(' ') + QString::number(hours) + QLatin1Char(' ')
+            + language.GetTrad(57);
+    } else {
+        // A time the controller cannot hold leaves the last good one on screen.
+        const QTime time(im.word(ClockHours), im.word(ClockMinutes), im.word(ClockSeconds));
+        if (time.isValid())
+            LabelHeureWX = language.GetTrad(165 + im.word(ClockWeekday)).left(2) + QLatin1Char(' ')
+                + time.toString(QStringLiteral("HH:mm:ss"));
+    }
+}

@@ -240,7 +240,9 @@ void TForm1::TryAutoStart()
     if (!abandoned) {
         t.EnteredPin = 0;
         t.User = UserFlags();
-        t.form2()->selectNavigation(t.client.Connected() ? Navigation::Visualisation : Navigation::Communication);
+        // A refused device keeps the operator on Communication, the only page it allows.
+        const bool accepted = t.client.Connected() && t.state().DeviceSignatureOk;
+        t.form2()->selectNavigation(accepted ? Navigation::Visualisation : Navigation::Communication);
         t.form2()->SignedIn(UserView::Normal);
         t.ShowMainScreen();
         t.form2()->setBusy(false);

@@ -36,7 +36,7 @@ Item {
                 objectName: "SideMenuButton"
                 x: 4; y: 10; width: 40; height: 40
                 enabled: form.sideMenuEnabled
-                icon.source: "qrc:/resources/icons/Menu.svg"
+                icon.source: "qrc:/resources/icons/ImageMenu.svg"
                 icon.color: Theme.white
                 onClicked: form.toggleDrawer()
                 Accessible.name: "Menu"

@@ -24,7 +24,7 @@ Rectangle {
             text: modelData.text || ""
             font.pixelSize: Theme.fontLarge
             onClicked: form.MenuItemClick(index)
-            Accessible.name: modelData.text
+            Accessible.name: modelData.text || ""
             Accessible.onPressAction: form.MenuItemClick(index)
         }
     }
@@ -34,7 +34,7 @@ Rectangle {
         ToolButton {
             objectName: "HideMenuButton"
             x: 5; y: 10; width: 40; height: 40
-            icon.source: "qrc:/resources/icons/Close.svg"
+            icon.source: "qrc:/resources/icons/ImageClose.svg"
             icon.color: Theme.white
             onClicked: form.toggleDrawer()
             Accessible.name: "Close menu"

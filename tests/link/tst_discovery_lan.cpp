@@ -5,6 +5,7 @@
 #include "link/Discovery.h"
 #include "link/SocketError.h"
 #include "sim/SimulatedUnit.h"
+#include "support/PrivateLan.h"
 
 #include <QNetworkInterface>
 #include <QProcess>
@@ -15,26 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString netNamespace(const QByteArray &pid)
-{
-    char link[128] = {};
-    const QByteArray path = "/proc/" + pid + "/ns/net";
-    const ssize_t n = ::readlink(path.constData(), link, sizeof link - 1);
-    return n > 0 ? QString::fromLatin1(link, int(n)) : QString();
-}
-
-// A network namespace of our own, holding the terminal's side of the pair. Ours differs from the
-// machine's (process 1, where it may be read) and from the one of whoever started us (isolated.sh
-// makes the namespace on its way to this program, so our parent stays outside).
-bool inPrivateLan()
-{
-    const QString self = netNamespace("self");
-    const QString machine = netNamespace("1"), parent = netNamespace(QByteArray::number(getppid()));
-    if (self.isEmpty() || (machine.isEmpty() && parent.isEmpty()) || self == machine || self == parent)
-        return false;
-    return QNetworkInterface::allAddresses().contains(QHostAddress(QStringLiteral("10.99.0.1")));
-}
 
 bool ip(const QStringList &args)
 {
@@ -69,7 +50,7 @@ class TestDiscoveryLan : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!inPrivateLan()) {
+        if (!PrivateLan::inside()) {
             if (qEnvironmentVariableIsSet("TERMINAL_EXPECT_LAN"))
                 QFAIL("started to run in the private network, but 10.99.0.1 is not there");
             QSKIP("runs only in the private network of scripts/isolated.sh --lan (as root)");

@@ -1,6 +1,7 @@
 #include "frame/MainScreen.h"
 
 #include "core/Delay.h"
+#include "core/RegisterWriter.h"
 #include "frame/Navigation.h"
 #include "frame/Terminal.h"
 #include "i18n/ScreenTexts.h"
@@ -370,5 +371,16 @@ void TForm2::CheckBoxAutoClick(bool wasChecked)
         m_comAuto = t.UserWantAutoStartCom;
         t.settings.setAutoStart(t.UserWantAutoStartCom);
         emit changed();
+    });
+}
+
+void TForm2::ButtonFactoryResetClick()
+{
+    t.messageBox.Confirm(t.GetTrad(23) + QStringLiteral(" ?"), [this] {
+        try {
+            WriteRegisterToUnit(t.client, t.image, 40251, 1);
+        } catch (const std::exception &) {
+            t.ShowRegisterProblem(QStringLiteral(" [40251]"));
+        }
     });
 }

@@ -59,6 +59,8 @@ public:
     // wasChecked: the box's state before the tap.
     Q_INVOKABLE void CheckBoxAutoClick(bool wasChecked);
     Q_INVOKABLE void CloseDrawer();
+    // Asks first; on Yes the unit is told to return to its factory settings.
+    Q_INVOKABLE void ButtonFactoryResetClick();
 
     // Runs after every show of the main screen.
     void Show();

@@ -1,0 +1,205 @@
+// The screens' controllers without a window, against a simulated unit on loopback: connecting
+// and refusing, the life cycle, the factory reset question, the Communication page, languages.
+#include "frame/Terminal.h"
+#include "sim/SimulatedUnit.h"
+
+#include <QtTest>
+
+#include <memory>
+
+class TestScreens : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    std::unique_ptr<sim::SimulatedUnit> unit;
+    std::unique_ptr<Terminal> t;
+    quint16 port = 0;
+
+    void make(bool signature = true)
+    {
+        unit = std::make_unique<sim::SimulatedUnit>(26000);
+        unit->setBehaviourRunning(false);
+        unit->setSignatureValid(signature);
+        port = unit->start();
+        QVERIFY(port);
+        // The terminal starts from its settings: aim them at the simulated unit, never elsewhere.
+        QDir().mkpath(m_config.path() + "/Vantor4HR.ini");
+        QFile f(m_config.path() + "/Vantor4HR.ini/Vantor4HR.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[Com]\nIPCom=127.0.0.1\nPortCom=%1\n").arg(port).toUtf8());
+        f.close();
+        t = std::make_unique<Terminal>(QStringLiteral("Vantor4HR"));
+        t->searchDevices = [] { return QStringList(); };   // no broadcast from here
+        QVERIFY(t->catalogue.open());
+        t->form1()->Traduire();
+    }
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
+    void cleanup()
+    {
+        t.reset();
+        unit.reset();
+    }
+
+    void connectingAcceptsTheUnit()
+    {
+        make();
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(t->client.Connected());
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
+        QVERIFY(t->form2()->navigationEnabled());
+        QVERIFY(t->poller.Timer1().isActive());
+        QCOMPARE(t->image.word(40003), quint16(26000));
+        QVERIFY(!t->messageBox.visible());
+        // The address that worked is remembered.
+        QCOMPARE(t->settings.deviceIp(), QString("127.0.0.1"));
+        QCOMPARE(t->settings.devicePort(), int(port));
+        QVERIFY(unit->writeLog().isEmpty());
+    }
+
+    void aForeignDeviceIsRefused()
+    {
+        make(false);
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(t->client.Connected());
+        QCOMPARE(t->messageBox.text(), QString("No valid Halvic device detected!"));
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Communication));
+        QVERIFY(!t->form2()->navigationEnabled());
+        QVERIFY(!t->form2()->property("sideMenuEnabled").toBool());
+    }
+
+    void aFailedConnectionSaysSo()
+    {
+        make();
+        unit->stop();
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(!t->client.Connected());
+        QCOMPARE(t->messageBox.text(), QString("KEP/Wifi-Ethernet connection failure!"));
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Communication));
+    }
+
+    void disconnectButtonClosesAndEmptiesTheImage()
+    {
+        make();
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        QVERIFY(!t->client.Connected());
+        QVERIFY(!t->poller.Timer1().isActive());
+        QCOMPARE(t->image.word(40003), quint16(0));
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Communication));
+        // And connects again from the same button.
+        t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        QVERIFY(t->client.Connected());
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
+    }
+
+    void lifeCycle()
+    {
+        make();
+        // In the background while disconnected: nothing to resume.
+        t->EnteredBackground();
+        QVERIFY(!t->ReconnectOnResume);
+        t->WillBecomeForeground();
+        QVERIFY(!t->client.Connected());
+
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(t->client.Connected());
+        t->EnteredBackground();
+        QVERIFY(!t->client.Connected());
+        QVERIFY(t->ReconnectOnResume);
+        QVERIFY(!t->poller.Timer1().isActive());
+        t->WillBecomeForeground();
+        QVERIFY(t->client.Connected());
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
+        QVERIFY(unit->writeLog().isEmpty());
+    }
+
+    void factoryResetAsksFirst()
+    {
+        make();
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        t->form2()->ButtonFactoryResetClick();
+        QVERIFY(t->messageBox.question());
+        QCOMPARE(t->messageBox.text(), QString("Reset to factory settings ?"));
+        t->messageBox.dismiss();   // No
+        QVERIFY(unit->writeLog().isEmpty());
+        t->form2()->ButtonFactoryResetClick();
+        t->messageBox.accept();    // Yes
+        QCOMPARE(unit->writeLog(), (QList<sim::WriteRecord>{{1, 40251, 1}}));
+        QCOMPARE(t->image.word(40251), quint16(1));
+    }
+
+    void factoryResetWithoutConnectionNamesTheRegister()
+    {
+        make();
+        t->form2()->ButtonFactoryResetClick();
+        t->messageBox.accept();
+        QCOMPARE(t->messageBox.text(), QString("Problem with register [40251]"));
+    }
+
+    void deviceListEntries_data()
+    {
+        QTest::addColumn<bool>("withName");
+        QTest::newRow("address and name") << true;
+        QTest::newRow("address only") << false;
+    }
+    void deviceListEntries()
+    {
+        QFETCH(bool, withName);
+        make();
+        t->settings.SaveIPandDeviceName(QStringLiteral("127.0.0.1"), QStringLiteral("Roof"));
+        t->DevicePort = port;
+        t->form1()->setDeviceList({withName ? QStringLiteral("127.0.0.1  WX4 RVX5 DG Other") : QStringLiteral("127.0.0.1")});
+        t->UnitName = QStringLiteral("old");
+        t->form1()->ListBox1ItemClick(0);
+        QVERIFY(t->client.Connected());
+        QCOMPARE(t->DeviceIp, QString("127.0.0.1"));
+        // The name comes from the settings, never from the entry's text.
+        QCOMPARE(t->UnitName, QString("Roof"));
+    }
+
+    void autoConnectBoxStoresTheTap()
+    {
+        make();
+        t->form2()->CheckBoxAutoClick(false);
+        QVERIFY(t->settings.autoStart());
+        t->form2()->CheckBoxAutoClick(true);
+        QVERIFY(!t->settings.autoStart());
+    }
+
+    void languageChangeRelabelsAtOnce()
+    {
+        make();
+        QCOMPARE(t->form1()->texts().value("LabelUser").toString(), QString("User"));
+        t->form1()->ComboBox1Change(1);
+        QCOMPARE(t->form1()->texts().value("LabelUser").toString(), QString("Utilisateur"));
+        QCOMPARE(t->settings.language(), 1);
+        t->CreateMainScreen();
+        t->form1()->ComboBox1Change(2);
+        QCOMPARE(t->form2()->menu().at(6).toMap().value("text").toString(), t->GetTrad(7));
+        QCOMPARE(t->form2()->menu().at(8).toMap().value("text").toString(), QString("Maintenance"));
+    }
+
+    void pinUnlocksLevels()
+    {
+        make();
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(t->form1()->EditPINChangeTracking(QStringLiteral("2468")));
+        QVERIFY(t->form1()->levelEnabled(2));
+        QVERIFY(!t->form1()->levelEnabled(3));
+        QVERIFY(!t->form1()->EditPINChangeTracking(QStringLiteral("24")));
+        QVERIFY(!t->form1()->levelEnabled(1));
+        t->form1()->EditPINChangeTracking(QStringLiteral("8642"));
+        t->form1()->UserLevelClick(3, QStringLiteral("8642"));
+        QVERIFY(t->mainScreenShown());
+        QCOMPARE(t->form2()->view(), UserView::Factory);
+        // A PIN above 9999 signs nobody in.
+        t->ShowSignInScreen();
+        t->form1()->UserLevelClick(3, QStringLiteral("12345"));
+        QVERIFY(!t->mainScreenShown());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScreens)
+#include "tst_screens.moc"

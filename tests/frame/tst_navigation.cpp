@@ -1,6 +1,7 @@
 // Menu states, swipe targets over hidden sub-pages, the keyboard offset and the message queue.
 #include "frame/MessageBox.h"
 #include "frame/Navigation.h"
+#include "frame/TouchScreen.h"
 
 #include <QtTest>
 
@@ -77,6 +78,24 @@ private slots:
         QFETCH(bool, focus);
         QFETCH(double, offset);
         QCOMPARE(KeyboardOffset(keyboardTop, controlTop, 40, 615, focus), offset);
+    }
+
+    void touchScreen_data()
+    {
+        QTest::addColumn<QString>("devices");
+        QTest::addColumn<bool>("touch");
+        const QString mouse = "I: Bus=0003\nN: Name=\"USB Optical Mouse\"\nB: EV=17\nB: REL=903\n";
+        const QString panel = "I: Bus=0018\nN: Name=\"ELAN Touchscreen\"\nB: EV=b\nB: ABS=661800001000003\n";
+        QTest::newRow("mouse only") << mouse << false;
+        QTest::newRow("touch screen") << mouse + "\n" + panel << true;
+        QTest::newRow("named but no positions") << QString("N: Name=\"Touchscreen button\"\nB: EV=3\n") << false;
+        QTest::newRow("nothing") << QString() << false;
+    }
+    void touchScreen()
+    {
+        QFETCH(QString, devices);
+        QFETCH(bool, touch);
+        QCOMPARE(HasTouchScreen(devices), touch);
     }
 
     void messagesQueueAndNeverPileUp()

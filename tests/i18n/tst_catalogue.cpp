@@ -205,6 +205,8 @@ private slots:
             QRegularExpression(R"(\btextQ\(\s*(\d+)\s*,\s*(\d+))"),
             QRegularExpression(R"(\btext\(\s*(\d+)\s*\))"),
             QRegularExpression(R"(\bTextNumber\{\s*(\d+)\s*\})"),
+            // screen-text tables: {"Control", text} or {"Control", airflow text, torque text}
+            QRegularExpression(R"(\{"[A-Za-z0-9_]+",\s*(\d+)(?:,\s*(\d+))?)"),
         };
         QStringList missing;
         int asked = 0;

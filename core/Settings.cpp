@@ -26,6 +26,13 @@ QString TruncateAtNul(const QString &text)
     return nul < 0 ? text : text.left(nul);
 }
 
+int PortFromText(const QString &text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    return ok && port >= 0 && port <= 65535 ? port : 0;
+}
+
 Settings::Settings(const QString &settingsName, const QString &baseName)
     : m_settingsName(settingsName), m_baseName(baseName) {}
 

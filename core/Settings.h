@@ -47,5 +47,9 @@ private:
     bool m_lastKnown = false;
 };
 
+// A port typed into a port field: its number, or 0 when the text is no port (the fields take
+// digits only, so this is a pasted or emptied text).
+int PortFromText(const QString &text);
+
 // A name as the controller stores it may carry NULs: it ends at the first one.
 QString TruncateAtNul(const QString &text);

@@ -12,17 +12,7 @@ namespace {
 // Texts of the navigation entries 0..9; 0 stands for the fixed "Maintenance".
 constexpr int NavigationTexts[10] = {334, 13, 9, 8, 11, 10, 7, 12, 0, 301};
 
-QString addressOf(const QString &text)
-{
-    return DiscoveryDatagram::entryAddress(text);
-}
 
-int portFromText(const QString &text)
-{
-    bool ok = false;
-    const int port = text.trimmed().toInt(&ok);
-    return ok && port >= 0 && port <= 65535 ? port : 0;
-}
 } // namespace
 
 TForm2::TForm2(Terminal &terminal) : t(terminal)
@@ -270,11 +260,7 @@ void TForm2::TryConnect2(const QString &ip, int port)
         t.DeviceIp = ip;
         t.UnitName = t.settings.unitName(ip);
         t.DevicePort = port;
-        t.CloseConnection();
-        t.client.Host = t.DeviceIp;
-        t.client.Port = quint16(t.DevicePort);
-        t.client.UnitID = 1;
-        t.client.Connect();
+        t.OpenConnection();
     } catch (const std::exception &) {
         t.ShowPopupMsg(t.GetTrad(152));
     }
@@ -301,7 +287,7 @@ void TForm2::ComboEdit1Change(const QString &text, int index)
     guarded([this, text, index] {
         Q_UNUSED(index);
         t.CloseConnection();
-        t.DeviceIp = addressOf(text);
+        t.DeviceIp = DiscoveryDatagram::entryAddress(text);
         t.UnitName = text.contains(QLatin1Char(' ')) ? t.settings.unitName(t.DeviceIp) : QString();
         m_comAddress = text;
         emit changed();
@@ -312,7 +298,7 @@ void TForm2::EditPortChange(const QString &text)
 {
     guarded([this, text] {
         t.CloseConnection();
-        t.DevicePort = portFromText(text);
+        t.DevicePort = PortFromText(text);
         m_comPort = text;
         emit changed();
     });
@@ -330,8 +316,8 @@ void TForm2::ButtonConnectDisconnectClick(const QString &address, const QString 
             return;
         }
         setRefreshVisible(false);
-        t.DeviceIp = addressOf(address.trimmed());
-        t.DevicePort = portFromText(port);
+        t.DeviceIp = DiscoveryDatagram::entryAddress(address.trimmed());
+        t.DevicePort = PortFromText(port);
         t.UnitName = t.settings.unitName(t.DeviceIp);
         TryConnect2(t.DeviceIp, t.DevicePort);
         setRefreshVisible(true);

@@ -136,6 +136,15 @@ void Terminal::CloseConnection()
     client.Disconnect();
 }
 
+void Terminal::OpenConnection()
+{
+    CloseConnection();
+    client.Host = DeviceIp;
+    client.Port = quint16(DevicePort);
+    client.UnitID = 1;
+    client.Connect();
+}
+
 void Terminal::onConnected()
 {
     settings.setConnection(client.Host, client.Port);

@@ -89,6 +89,8 @@ public:
     void ShowSignInScreen();
     // Closes the connection; the image is zeroed by the disconnect notification.
     void CloseConnection();
+    // Closes whatever is open and connects to DeviceIp / DevicePort with unit id 1.
+    void OpenConnection();
     // Application life cycle: entered background / will become foreground.
     void EnteredBackground();
     void WillBecomeForeground();

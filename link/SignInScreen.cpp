@@ -5,19 +5,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-QString addressOf(const QString &text)
-{
-    return DiscoveryDatagram::entryAddress(text);
-}
-
-int portFromText(const QString &text)
-{
-    bool ok = false;
-    const int port = text.trimmed().toInt(&ok);
-    return ok && port >= 0 && port <= 65535 ? port : 0;
-}
-} // namespace
 
 TForm1::TForm1(Terminal &terminal) : t(terminal)
 {
@@ -168,7 +155,7 @@ void TForm1::ListBox1ItemClick(int index)
             return;
         const QString entry = m_devices.at(index);
         t.CloseConnection();
-        t.DeviceIp = addressOf(entry);
+        t.DeviceIp = DiscoveryDatagram::entryAddress(entry);
         t.UnitName = entry.contains(QLatin1Char(' ')) ? t.settings.unitName(t.DeviceIp) : QString();
         TryConnect1(t.DeviceIp, t.DevicePort);
         CheckUser();
@@ -184,11 +171,7 @@ void TForm1::TryConnect1(const QString &ip, int port)
         t.DeviceIp = ip;
         t.UnitName = t.settings.unitName(ip);
         t.DevicePort = port;
-        t.CloseConnection();
-        t.client.Host = t.DeviceIp;
-        t.client.Port = quint16(t.DevicePort);
-        t.client.UnitID = 1;
-        t.client.Connect();
+        t.OpenConnection();
     } catch (const std::exception &) {
         t.ShowPopupMsg(t.GetTrad(152));
     }
@@ -225,11 +208,7 @@ void TForm1::TryAutoStart()
     QCoreApplication::processEvents();
     bool abandoned = false;
     try {
-        t.CloseConnection();
-        t.client.Host = t.DeviceIp;
-        t.client.Port = quint16(t.DevicePort);
-        t.client.UnitID = 1;
-        t.client.Connect();
+        t.OpenConnection();
     } catch (const std::exception &) {
         abandoned = true;
     }
@@ -290,7 +269,7 @@ void TForm1::EditPortChange(const QString &text)
 {
     guarded([this, text] {
         t.CloseConnection();
-        t.DevicePort = portFromText(text);
+        t.DevicePort = PortFromText(text);
         m_port = text;
     });
 }
@@ -305,7 +284,7 @@ void TForm1::ButtonConnectClick(const QString &address, const QString &port)
         } catch (const std::exception &) {
         }
         t.DeviceIp = address.trimmed();
-        t.DevicePort = portFromText(port);
+        t.DevicePort = PortFromText(port);
         TryConnect1(t.DeviceIp, t.DevicePort);
         if (t.client.Connected() && m_devices.isEmpty())
             t.ShowMainScreen();

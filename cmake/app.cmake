@@ -15,6 +15,7 @@ qt_add_qml_module(terminal_app
     frame/qml/MessageBoxView.qml
     frame/qml/EmptyPage.qml
     frame/qml/KeyboardPanel.qml
+    frame/qml/SubPages.qml
     link/qml/SignInScreen.qml
     link/qml/ConnectionPanel.qml
     link/qml/CommunicationPage.qml

@@ -197,3 +197,28 @@ double Terminal::keyboardOffset(double keyboardTop, double controlTop, double co
 {
     return KeyboardOffset(keyboardTop, controlTop, controlHeight, windowHeight, hasFocus);
 }
+double Terminal::keyboardOffset(double keyboardTop, double controlTop, double controlHeight, double windowHeight,
+                                bool hasFocus) const
+{
+    return KeyboardOffset(keyboardTop, controlTop, controlHeight, windowHeight, hasFocus);
+}
+
+namespace {
+QList<bool> flagsOf(const QVariantList &visible)
+{
+    QList<bool> flags;
+    for (const QVariant &v : visible)
+        flags << v.toBool();
+    return flags;
+}
+} // namespace
+
+int Terminal::nextVisibleTab(const QVariantList &visible, int current) const
+{
+    return GetNextVisibleTab(flagsOf(visible), current);
+}
+
+int Terminal::previousVisibleTab(const QVariantList &visible, int current) const
+{
+    return GetPrevVisibleTab(flagsOf(visible), current);
+}

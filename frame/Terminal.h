@@ -103,6 +103,9 @@ public:
     bool connected() const { return client.Connected(); }
     bool virtualKeyboard() const { return m_virtualKeyboard; }
     void setVirtualKeyboard(bool on) { m_virtualKeyboard = on; }
+    // Swipe targets of sub-pages, hidden ones skipped.
+    Q_INVOKABLE int nextVisibleTab(const QVariantList &visible, int current) const;
+    Q_INVOKABLE int previousVisibleTab(const QVariantList &visible, int current) const;
     // The upward shift that keeps the focused control visible above the keyboard.
     Q_INVOKABLE double keyboardOffset(double keyboardTop, double controlTop, double controlHeight,
                                       double windowHeight, bool hasFocus) const;

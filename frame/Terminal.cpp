@@ -197,11 +197,6 @@ double Terminal::keyboardOffset(double keyboardTop, double controlTop, double co
 {
     return KeyboardOffset(keyboardTop, controlTop, controlHeight, windowHeight, hasFocus);
 }
-double Terminal::keyboardOffset(double keyboardTop, double controlTop, double controlHeight, double windowHeight,
-                                bool hasFocus) const
-{
-    return KeyboardOffset(keyboardTop, controlTop, controlHeight, windowHeight, hasFocus);
-}
 
 namespace {
 QList<bool> flagsOf(const QVariantList &visible)

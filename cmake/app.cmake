@@ -22,6 +22,7 @@ qt_add_qml_module(terminal_app
     pages/monitoring/qml/VisualisationPage.qml
     pages/monitoring/qml/ActionBar.qml
     pages/monitoring/qml/StatusBar.qml
+    pages/monitoring/qml/SetpointsPage.qml
   SOURCES
     access/UserLevel.h access/UserLevel.cpp
     core/RegisterWriter.h core/RegisterWriter.cpp
@@ -37,6 +38,9 @@ qt_add_qml_module(terminal_app
     pages/monitoring/BarsModel.h pages/monitoring/BarsModel.cpp
     pages/monitoring/QuickCommands.h pages/monitoring/QuickCommands.cpp
     pages/monitoring/StatusBarContent.h pages/monitoring/StatusBarContent.cpp
+    pages/monitoring/SetpointsModel.h pages/monitoring/SetpointsModel.cpp
+    pages/monitoring/SetpointsView.h pages/monitoring/SetpointsView.cpp
+    pages/monitoring/NumberFormats.h pages/monitoring/NumberFormats.cpp
 )
 target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/frame)

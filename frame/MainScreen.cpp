@@ -149,6 +149,9 @@ void TForm2::refreshPage(int index)
     case Navigation::Visualisation:
         t.visu()->RefreshVisu();
         break;
+    case Navigation::Setpoints:
+        t.setpoints()->RefreshConsigne();
+        break;
     default:
         break;   // the other pages come with their own models
     }
@@ -157,6 +160,7 @@ void TForm2::refreshPage(int index)
 void TForm2::refreshAllPages()
 {
     t.visu()->RefreshVisu();
+    t.setpoints()->RefreshConsigne();
 }
 
 void TForm2::SetDrawerVisible(bool visible)

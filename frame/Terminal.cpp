@@ -29,7 +29,8 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
       m_form1(*this),
       m_form2(*this),
       m_visu(*this),
-      m_bars(*this)
+      m_bars(*this),
+      m_setpoints(*this)
 {
     ScreenScale = ComputeWindowGeometry(screenHeight).scale;
 

@@ -15,6 +15,7 @@
 #include "link/IdModBusClient.h"
 #include "link/SignInScreen.h"
 #include "pages/monitoring/BarsModel.h"
+#include "pages/monitoring/SetpointsModel.h"
 #include "pages/monitoring/VisuModel.h"
 
 #include <QObject>
@@ -37,6 +38,7 @@ class Terminal : public QObject {
     Q_PROPERTY(TForm2 *form2 READ form2 CONSTANT)
     Q_PROPERTY(VisuModel *visu READ visu CONSTANT)
     Q_PROPERTY(BarsModel *bars READ bars CONSTANT)
+    Q_PROPERTY(SetpointsModel *setpoints READ setpoints CONSTANT)
     Q_PROPERTY(MessageBox *messages READ messages CONSTANT)
     Q_PROPERTY(Language *language READ languagePtr CONSTANT)
     Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
@@ -114,6 +116,7 @@ public:
     TForm2 *form2() { return &m_form2; }
     VisuModel *visu() { return &m_visu; }
     BarsModel *bars() { return &m_bars; }
+    SetpointsModel *setpoints() { return &m_setpoints; }
     MessageBox *messages() { return &messageBox; }
     Language *languagePtr() { return &language; }
 
@@ -131,4 +134,5 @@ private:
     TForm2 m_form2;
     VisuModel m_visu;
     BarsModel m_bars;
+    SetpointsModel m_setpoints;
 };

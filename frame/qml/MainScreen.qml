@@ -100,7 +100,7 @@ Item {
             anchors { top: actionBar.bottom; bottom: statusBar.top; left: parent.left; right: parent.right }
             currentIndex: Math.max(0, form.navigationIndex - 1)
             VisualisationPage { objectName: "TabItemVisu" }
-            EmptyPage { objectName: "TabItemConsigne" }
+            SetpointsPage { objectName: "TabItemConsigne" }
             EmptyPage { objectName: "TabItemConfig" }
             EmptyPage { objectName: "TabItemPlanning" }
             EmptyPage { objectName: "TabItemDiagnost" }

@@ -50,6 +50,18 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
 
     client.OnConnected = [this] { onConnected(); };
     client.OnDisconnected = [this] { onDisconnected(); };
+    client.OnResponseError = [this](quint8, quint8, const QByteArray &) {
+        if (MainScreenActive) {
+            ++m_exceptionReplies;
+            emit repliesCounted();
+        }
+    };
+    client.OnResponseMismatch = [this](quint8, quint8, const QByteArray &) {
+        if (MainScreenActive) {
+            ++m_mismatchedReplies;
+            emit repliesCounted();
+        }
+    };
 
     // The screen's steps of every poll cycle.
     PollScreen &s = poller.screen;
@@ -85,6 +97,8 @@ Terminal::~Terminal()
     // No notification may reach a half-destroyed terminal.
     client.OnConnected = nullptr;
     client.OnDisconnected = nullptr;
+    client.OnResponseError = nullptr;
+    client.OnResponseMismatch = nullptr;
     poller.Timer1().stop();
 }
 

@@ -43,6 +43,10 @@ class Terminal : public QObject {
     Q_PROPERTY(Language *language READ languagePtr CONSTANT)
     Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
     Q_PROPERTY(bool virtualKeyboard READ virtualKeyboard CONSTANT)
+    // Replies counted for the factory communication test: exception replies and replies with
+    // another function code.
+    Q_PROPERTY(int exceptionReplies MEMBER m_exceptionReplies NOTIFY repliesCounted)
+    Q_PROPERTY(int mismatchedReplies MEMBER m_mismatchedReplies NOTIFY repliesCounted)
 
 public:
     // argv0: how the program was started (its file name selects the edition).
@@ -104,6 +108,8 @@ public:
     bool mainScreenShown() const { return m_mainShown; }
     bool connected() const { return client.Connected(); }
     bool virtualKeyboard() const { return m_virtualKeyboard; }
+    int exceptionReplies() const { return m_exceptionReplies; }
+    int mismatchedReplies() const { return m_mismatchedReplies; }
     void setVirtualKeyboard(bool on) { m_virtualKeyboard = on; }
     // Swipe targets of sub-pages, hidden ones skipped.
     Q_INVOKABLE int nextVisibleTab(const QVariantList &visible, int current) const;
@@ -123,6 +129,7 @@ public:
 signals:
     void screenChanged();
     void connectionChanged();
+    void repliesCounted();
 
 private:
     void onConnected();
@@ -130,6 +137,8 @@ private:
 
     bool m_mainShown = false;
     bool m_virtualKeyboard = false;
+    int m_exceptionReplies = 0;
+    int m_mismatchedReplies = 0;
     TForm1 m_form1;
     TForm2 m_form2;
     VisuModel m_visu;

@@ -181,6 +181,20 @@ private slots:
         QCOMPARE(t->form2()->menu().at(8).toMap().value("text").toString(), QString("Maintenance"));
     }
 
+    void exceptionRepliesAreCounted()
+    {
+        make();
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        sim::Faults f;
+        f.exceptionReplies = 2;
+        unit->setFaults(f);
+        QVector<quint16> w;
+        QVERIFY(!t->client.ReadHoldingRegisters(40001, 1, w));
+        QVERIFY(!t->client.WriteRegister(40200, 0));
+        QCOMPARE(t->exceptionReplies(), 2);
+        QCOMPARE(t->mismatchedReplies(), 0);
+    }
+
     void pinUnlocksLevels()
     {
         make();

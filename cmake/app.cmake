@@ -22,6 +22,10 @@ qt_add_qml_module(terminal_app
     pages/monitoring/qml/VisualisationPage.qml
     pages/monitoring/qml/ActionBar.qml
     pages/monitoring/qml/StatusBar.qml
+    pages/config/qml/NumberBox.qml
+    pages/config/qml/SettingSwitch.qml
+    pages/config/qml/CodeCombo.qml
+    pages/config/qml/CommandButton.qml
     pages/monitoring/qml/SetpointsPage.qml
   SOURCES
     access/UserLevel.h access/UserLevel.cpp
@@ -38,12 +42,17 @@ qt_add_qml_module(terminal_app
     pages/monitoring/BarsModel.h pages/monitoring/BarsModel.cpp
     pages/monitoring/QuickCommands.h pages/monitoring/QuickCommands.cpp
     pages/monitoring/StatusBarContent.h pages/monitoring/StatusBarContent.cpp
+    pages/config/EditorFields.h pages/config/EditorFields.cpp
+    pages/config/EditorField.h pages/config/EditorField.cpp
+    pages/config/SettingEditors.h pages/config/SettingEditors.cpp
+    pages/config/SettingEditorsRefresh.cpp
     pages/monitoring/SetpointsModel.h pages/monitoring/SetpointsModel.cpp
     pages/monitoring/SetpointsView.h pages/monitoring/SetpointsView.cpp
     pages/monitoring/NumberFormats.h pages/monitoring/NumberFormats.cpp
 )
 target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/frame)
+target_include_directories(terminal_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pages/config)
 target_link_libraries(terminal_app PUBLIC terminal_core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
 
 # Pictures: synoptic layers, icons, edition logos.

@@ -1,0 +1,396 @@
+#include "pages/config/SettingEditors.h"
+
+#include "core/Conversions.h"
+#include "core/RegisterWriter.h"
+#include "frame/Terminal.h"
+
+#include <QJSEngine>
+#include <QLocale>
+#include <QtDebug>
+
+using namespace Editors;
+
+namespace {
+constexpr int RatioRegister = 40427;         // exhaust/supply airflow ratio, %
+constexpr int NeutralBandRegister = 40589;   // neutral-band regulation chosen (COMPATIBLE_24 firmware)
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+QString registerSuffix(int reg)
+{
+    return QStringLiteral(" [%1]").arg(reg);
+}
+} // namespace
+
+SettingEditors::SettingEditors(Terminal &terminal, QString &lastEditorText, QObject *parent)
+    : QObject(parent), t(terminal), m_last(lastEditorText)
+{
+}
+
+// ---- declaring ----
+
+void SettingEditors::declare(const QString &name, Row row, const QString &kind, EditorLimits limits)
+{
+    if (m_entries.contains(name)) {
+        qWarning("setting editors: %s declared twice", qPrintable(name));
+        return;
+    }
+    auto *field = new EditorField(this, name, kind, limits);
+    // The views receive it from an invokable: it must stay ours, not the JavaScript heap's.
+    QJSEngine::setObjectOwnership(field, QJSEngine::CppOwnership);
+    m_entries.insert(name, Entry{std::move(row), field, {}});
+    m_order.append(name);
+}
+
+void SettingEditors::add(const NumberField &f)
+{
+    declare(f.name, f, QStringLiteral("number"), {f.minimum, f.maximum, f.decimals, f.step});
+}
+
+void SettingEditors::add(const SwitchField &f)
+{
+    declare(f.name, f, QStringLiteral("switch"));
+}
+
+void SettingEditors::add(const CodeCombo &f)
+{
+    declare(f.name, f, QStringLiteral("combo"));
+}
+
+void SettingEditors::add(const TagCombo &f)
+{
+    declare(f.name, f, QStringLiteral("combo"));
+}
+
+void SettingEditors::add(const CommandButton &f)
+{
+    declare(f.name, f, QStringLiteral("button"));
+}
+
+void SettingEditors::add(const TextEntry &f)
+{
+    declare(f.name, f, QStringLiteral("text"));
+}
+
+SettingEditors::Entry *SettingEditors::find(const QString &name)
+{
+    auto it = m_entries.find(name);
+    return it == m_entries.end() ? nullptr : &it.value();
+}
+
+const SettingEditors::Entry *SettingEditors::find(const QString &name) const
+{
+    auto it = m_entries.constFind(name);
+    return it == m_entries.cend() ? nullptr : &it.value();
+}
+
+EditorField *SettingEditors::field(const QString &name) const
+{
+    const Entry *e = find(name);
+    if (!e) {
+        qWarning("setting editors: no control named %s", qPrintable(name));
+        return nullptr;
+    }
+    return e->field;
+}
+
+void SettingEditors::guarded(const std::function<void()> &handler)
+{
+    Guarded(t.messageBox, handler);
+}
+
+// ---- the operator's events ----
+
+void SettingEditors::enter(const QString &name, const QString &text)
+{
+    guarded([&] {
+        Entry *e = find(name);
+        if (!e)
+            return;
+        e->field->setFocused(true);
+        if (!std::holds_alternative<NumberField>(e->row) && !std::holds_alternative<TextEntry>(e->row))
+            return;
+        // The operator types a fresh value into an empty box; its old text is remembered.
+        m_last = text;
+        e->field->setText(text);
+        e->field->setText(QString());
+    });
+}
+
+void SettingEditors::commit(const QString &name, const QString &text)
+{
+    guarded([&] {
+        Entry *e = find(name);
+        if (!e)
+            return;
+        e->field->setText(text);
+        if (const auto *f = std::get_if<NumberField>(&e->row))
+            numberEditor(*e, *f, true);
+    });
+}
+
+void SettingEditors::exit(const QString &name, const QString &text)
+{
+    guarded([&] {
+        Entry *e = find(name);
+        if (!e)
+            return;
+        e->field->setFocused(false);
+        e->field->setText(text);
+        if (const auto *f = std::get_if<NumberField>(&e->row))
+            numberEditor(*e, *f, false);
+        else if (const auto *f = std::get_if<TextEntry>(&e->row); f && f->restoreOnExit && text.isEmpty())
+            e->field->setText(m_last);
+    });
+}
+
+void SettingEditors::switched(const QString &name, bool on)
+{
+    guarded([&] {
+        Entry *e = find(name);
+        const auto *f = e ? std::get_if<SwitchField>(&e->row) : nullptr;
+        // A switch that already shows this state is no change (as an item chosen again).
+        if (f && on != e->field->checked())
+            switchEditor(*e, *f, on);
+    });
+}
+
+void SettingEditors::activated(const QString &name, int index)
+{
+    guarded([&] {
+        Entry *e = find(name);
+        // Choosing the item already selected is no change.
+        if (e && index != e->field->currentIndex())
+            comboChosen(*e, index, true);
+    });
+}
+
+void SettingEditors::clicked(const QString &name)
+{
+    guarded([&] {
+        Entry *e = find(name);
+        if (const auto *f = e ? std::get_if<CommandButton>(&e->row) : nullptr)
+            buttonPressed(*e, *f);
+    });
+}
+
+void SettingEditors::setFocused(const QString &name, bool focused)
+{
+    if (Entry *e = find(name))
+        e->field->setFocused(focused);
+}
+
+QString SettingEditors::stepped(const QString &name, const QString &text, int steps) const
+{
+    const Entry *e = find(name);
+    const auto *f = e ? std::get_if<NumberField>(&e->row) : nullptr;
+    return f ? SteppedText(*f, text, steps, QLocale()) : text;
+}
+
+// ---- number boxes ----
+
+void SettingEditors::numberEditor(Entry &e, const NumberField &f, bool focused)
+{
+    if (!gateOpen(f))
+        return;
+    const QString text = e.field->text();
+    if (text.isEmpty())
+        return;
+    // Left with the text it was entered with, or that was just written: nothing to do.
+    if (!focused && text == m_last)
+        return;
+    const int reg = targetOf(f);
+    const Conversion c = ConvertText(f, text, QLocale());
+    if (c.status != Conversion::Ok) {
+        refuse(e, f, reg, c, text);
+        return;
+    }
+    if (f.encoding == Encoding::Split) {
+        // Two writes, each with its own failure message; a failed low word does not stop the high.
+        if (writeOrSay(reg, c.value & 0xFFFF))
+            m_last = text;
+        if (writeOrSay(reg + 1, (c.value >> 16) & 0xFFFF))
+            m_last = text;
+        return;
+    }
+    // Whatever the unit answered, unless the write raised: the image holds the value or still the
+    // old one, which the next poll confirms.
+    if (!writeOrSay(reg, c.value))
+        return;
+    if (const auto *linked = std::get_if<Linked>(&f.role))
+        recomputeLinked(*linked);
+    m_last = text;
+}
+
+void SettingEditors::refuse(Entry &e, const NumberField &f, int reg, const Conversion &c, const QString &text)
+{
+    // Writing such a text as 0 could stop the fans: the box takes the register's value back, and
+    // leaving it then writes nothing.
+    const QString restored = shownText(f);
+    e.field->setText(restored);
+    m_last = restored;
+    const QLocale locale;
+    const QString subject = subjectOf(e, reg);
+    if (c.status == Conversion::NotANumber) {
+        t.ShowPopupMsg(NotANumberMessage(subject, text));
+    } else {
+        const ValueRange r = AcceptedValues(f);
+        t.ShowPopupMsg(OutOfRangeMessage(subject, text, FormatValue(f, r.low, locale), FormatValue(f, r.high, locale)));
+    }
+}
+
+QString SettingEditors::subjectOf(const Entry &e, int reg) const
+{
+    const QString label = e.field->label().trimmed();
+    return (label.isEmpty() ? QStringLiteral("Register") : label) + registerSuffix(reg);
+}
+
+bool SettingEditors::writeOrSay(int reg, qint64 value)
+{
+    try {
+        // The low 16 bits travel: a negative value of a signed register in two's complement.
+        WriteRegisterToUnit(t.client, t.image, reg, qint16(quint16(value & 0xFFFF)));
+        return true;
+    } catch (...) {
+        t.ShowRegisterProblem(registerSuffix(reg));
+        return false;
+    }
+}
+
+void SettingEditors::recomputeLinked(const Linked &linked)
+{
+    // With SF2I the exhaust boxes are editors of their own.
+    if (t.state().SF2I)
+        return;
+    for (const QString &name : linked.dependents) {
+        Entry *d = find(name);
+        const auto *f = d ? std::get_if<NumberField>(&d->row) : nullptr;
+        if (!f || !std::holds_alternative<Gated>(f->role)) {
+            qWarning("setting editors: %s is linked but not a gated box", qPrintable(name));
+            continue;
+        }
+        setText(name, shownText(*f));
+    }
+}
+
+bool SettingEditors::gateOpen(const NumberField &f) const
+{
+    return !std::holds_alternative<Gated>(f.role) || t.state().SF2I;
+}
+
+int SettingEditors::targetOf(const NumberField &f) const
+{
+    return std::visit(
+        Overloaded{
+            [&](const Target::FixedRegister &) { return f.reg; },
+            [&](const Target::ByImage &b) { return t.image.word(b.selector) == b.selects ? b.registerB : f.reg; },
+            [&](const Target::ByFirmwareOption &o) {
+                return t.state().COMPATIBLE_24 && t.image.word(NeutralBandRegister) == 1 ? o.registerB : f.reg;
+            },
+            [&](const Target::Computed &c) { return c.reg ? c.reg() : f.reg; },
+        },
+        f.target);
+}
+
+QString SettingEditors::shownText(const NumberField &f) const
+{
+    if (!gateOpen(f)) {
+        const int supply = std::get<Gated>(f.role).supply;
+        return QString::number(RoundHalfEven(double(t.image.word(supply)) * t.image.word(RatioRegister) * 0.01));
+    }
+    const int reg = targetOf(f);
+    qint64 value = t.image.word(reg);
+    if (f.encoding == Encoding::Split)
+        value = qint64(quint32(t.image.long32(reg)));
+    else if (IsSigned(f))
+        value = t.image.signedWord(reg);
+    return FormatValue(f, value, QLocale());
+}
+
+// ---- switches ----
+
+void SettingEditors::switchEditor(Entry &e, const SwitchField &f, bool on)
+{
+    e.field->setChecked(on);
+    if (const auto *d = std::get_if<Switch::DependentsFirst>(&f.rule))
+        showDependents(d->dependents, on);
+    int reg = f.reg;
+    try {
+        WriteRegisterToUnit(t.client, t.image, reg, on ? 1 : 0);
+        if (const auto *d = std::get_if<Switch::DependentsAfter>(&f.rule))
+            showDependents(d->dependents, on);
+        if (std::holds_alternative<Switch::Retranslate>(f.rule) && retranslate)
+            retranslate();
+        if (const auto *fu = std::get_if<Switch::FollowUp>(&f.rule); fu && on) {
+            reg = fu->reg;
+            WriteRegisterToUnit(t.client, t.image, reg, 0);
+        }
+    } catch (...) {
+        t.ShowRegisterProblem(registerSuffix(reg));
+    }
+}
+
+void SettingEditors::showDependents(const QStringList &names, bool on)
+{
+    for (const QString &name : names)
+        setVisible(name, on);
+}
+
+// ---- combo boxes ----
+
+QList<RegisterWrite> SettingEditors::writesOf(const Entry &e, const CodeCombo &c, int index) const
+{
+    if (!c.table.isEmpty())
+        return index >= 0 && index < c.table.size() ? c.table.at(index) : QList<RegisterWrite>{};
+    if (!c.codes.isEmpty())
+        return index >= 0 && index < c.codes.size() ? QList<RegisterWrite>{{c.reg, quint16(c.codes.at(index))}}
+                                                    : QList<RegisterWrite>{};
+    return index >= 0 && index < e.field->items().size() ? QList<RegisterWrite>{{c.reg, quint16(index)}}
+                                                         : QList<RegisterWrite>{};
+}
+
+void SettingEditors::comboChosen(Entry &e, int index, bool byOperator)
+{
+    e.field->setCurrentIndex(index);
+    if (const auto *c = std::get_if<CodeCombo>(&e.row)) {
+        if (byOperator) {
+            // One error block: when a write raises, the writes after it are not attempted.
+            int reg = c->reg;
+            try {
+                for (const RegisterWrite &w : writesOf(e, *c, index)) {
+                    reg = w.reg;
+                    WriteRegisterToUnit(t.client, t.image, w.reg, qint16(w.value));
+                }
+            } catch (...) {
+                t.ShowRegisterProblem(registerSuffix(reg));
+            }
+        }
+        if (c->dependents)
+            c->dependents(index);
+    } else if (const auto *c = std::get_if<TagCombo>(&e.row)) {
+        if (index < 0 || index >= e.tags.size())
+            return;
+        const int tag = e.tags.at(index);
+        if (c->dependents)
+            c->dependents(tag);
+        if (byOperator)
+            writeOrSay(c->reg, c->value ? c->value(tag) : tag);
+    }
+}
+
+// ---- command buttons ----
+
+void SettingEditors::buttonPressed(Entry &e, const CommandButton &f)
+{
+    if (!e.field->enabled())
+        return;
+    const bool disable = !f.staysEnabled;
+    if (f.copy && writeOrSay(f.copy->target, t.image.word(f.copy->source)) && disable)
+        e.field->setEnabled(false);
+    // Disabled whatever the unit answered; a write that raised leaves it enabled.
+    if (writeOrSay(f.command, 1) && disable)
+        e.field->setEnabled(false);
+}

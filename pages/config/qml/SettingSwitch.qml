@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import TerminalApp
+
+// A switch bound to its setting editor by its objectName. Only the operator's toggle writes;
+// the refresh changes what it shows without a write, and not while it has the focus.
+Switch {
+    id: sw
+    property var host
+    readonly property var field: host ? host.field(objectName) : null
+    property string label: field ? field.label : ""
+
+    height: Theme.touch
+    visible: field ? field.visible : false
+    enabled: field ? field.enabled : false
+    Accessible.name: label
+
+    function show() {
+        if (field && checked !== field.checked)
+            checked = field.checked
+    }
+    onFieldChanged: show()
+    Component.onCompleted: show()
+    Connections {
+        target: sw.field
+        function onCheckedChanged() { sw.show() }
+    }
+    onActiveFocusChanged: if (field) field.focusChanged(activeFocus)
+    onToggled: if (field) field.switched(checked)
+    // A screen reader's toggle counts as the operator's own.
+    Accessible.onToggleAction: {
+        if (!enabled)
+            return
+        toggle()
+        toggled()
+    }
+}

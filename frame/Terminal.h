@@ -69,6 +69,8 @@ public:
     float ScreenScale = 1.0f;
     UserFlags User;
     qint32 EnteredPin = 0;
+    // The text a number box had when the operator entered it (it is emptied for typing).
+    QString LastEditorText;
 
     EditionChoice edition;
     Settings settings;

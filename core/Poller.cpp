@@ -16,8 +16,10 @@ struct Block {
     int first;
     int count;
 };
-// Block 1 decides whether the unit is still there; the other blocks may fail alone.
-constexpr Block NormalBlocks[] = {{40001, 110}, {40150, 81}, {40300, 107}, {40421, 84}, {40506, 103}};
+// Block 1 decides whether the unit is still there; the other blocks may fail alone. Block 4
+// runs up to 40505 (the 0-10 V input on K3), which the screens show and which would otherwise
+// fall between two blocks and never be read.
+constexpr Block NormalBlocks[] = {{40001, 110}, {40150, 81}, {40300, 107}, {40421, 85}, {40506, 103}};
 // The full poll also reads the week programme (41000..41419) and the season periods (41800..).
 constexpr Block FullBlocks[] = {{40001, 90},  {40150, 81},  {40300, 5},   {40400, 106}, {40506, 103},
                                 {41000, 120}, {41120, 120}, {41240, 120}, {41360, 60},  {41800, 12}};

@@ -9,8 +9,8 @@
 
 namespace {
 // Values at the edges of every normal-poll block, and just outside them.
-const QList<int> InsideNormal = {40001 + 9, 40110, 40150, 40230, 40300, 40406, 40421, 40504, 40506, 40608};
-const QList<int> OutsideNormal = {40111, 40149, 40231, 40407, 40505, 40609, 41000};
+const QList<int> InsideNormal = {40001 + 9, 40110, 40150, 40230, 40300, 40406, 40421, 40504, 40505, 40506, 40608};
+const QList<int> OutsideNormal = {40111, 40149, 40231, 40407, 40609, 41000};
 } // namespace
 
 class TestPoller : public QObject {

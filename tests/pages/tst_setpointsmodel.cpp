@@ -5,6 +5,8 @@
 #include "frame/Terminal.h"
 #include "sim/SimulatedUnit.h"
 
+#include "support/ImageWords.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -35,16 +37,7 @@ class TestSetpointsModel : public QObject {
 
     void fill(const QString &words)
     {
-        t->image.clear();
-        for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QStringList kv = w.split(QLatin1Char('='));
-            QCOMPARE(kv.size(), 2);
-            bool okReg = false, okValue = false;
-            const int reg = kv[0].toInt(&okReg);
-            const uint value = kv[1].toUInt(&okValue, 0);
-            QVERIFY2(okReg && okValue && value <= 0xFFFF, qPrintable(w));
-            t->image.setWord(reg, quint16(value));
-        }
+        ImageWords::fill(t->image, words);
         t->poller.RefreshVariables();
     }
 

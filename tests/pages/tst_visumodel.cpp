@@ -2,6 +2,8 @@
 // the view would show. One fresh terminal per test function, its settings in a temporary folder.
 #include "frame/Terminal.h"
 
+#include "support/ImageWords.h"
+
 #include <QtTest>
 
 namespace {
@@ -40,16 +42,7 @@ class TestVisuModel : public QObject {
 
     void refresh(const QString &words)
     {
-        t->image.clear();
-        for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QStringList kv = w.split(QLatin1Char('='));
-            QCOMPARE(kv.size(), 2);
-            bool okReg = false, okValue = false;
-            const int reg = kv[0].toInt(&okReg);
-            const uint value = kv[1].toUInt(&okValue, 0);
-            QVERIFY2(okReg && okValue && value <= 0xFFFF, qPrintable(w));
-            t->image.setWord(reg, quint16(value));
-        }
+        ImageWords::fill(t->image, words);
         t->poller.RefreshVariables();
         t->visu()->RefreshVisu();
     }

@@ -214,7 +214,11 @@ void TForm2::UserImageDoubleTap()
 
 void TForm2::RefreshUser()
 {
-    m_view = RefreshUserView(t.User, PinRegisters::from(t.image), t.EnteredPin);
+    // Runs every poll cycle: the views hear of it only when the level view changes.
+    const UserView view = RefreshUserView(t.User, PinRegisters::from(t.image), t.EnteredPin);
+    if (view == m_view)
+        return;
+    m_view = view;
     emit changed();
 }
 

@@ -27,6 +27,14 @@ qt_add_qml_module(terminal_app
     pages/config/qml/CodeCombo.qml
     pages/config/qml/CommandButton.qml
     pages/monitoring/qml/SetpointsPage.qml
+    pages/config/qml/ConfigurationPage.qml
+    pages/config/qml/ModeOffPage.qml
+    pages/config/qml/ModeCaPage.qml
+    pages/config/qml/ModeLsPage.qml
+    pages/config/qml/PressureAlarmPage.qml
+    pages/config/qml/TemperatureSetpointsPage.qml
+    pages/config/qml/ConfigRow.qml
+    pages/config/qml/UnitLabel.qml
   SOURCES
     access/UserLevel.h access/UserLevel.cpp
     core/RegisterWriter.h core/RegisterWriter.cpp
@@ -49,6 +57,10 @@ qt_add_qml_module(terminal_app
     pages/monitoring/SetpointsModel.h pages/monitoring/SetpointsModel.cpp
     pages/monitoring/SetpointsView.h pages/monitoring/SetpointsView.cpp
     pages/monitoring/NumberFormats.h pages/monitoring/NumberFormats.cpp
+    pages/config/BaseModeRules.h pages/config/BaseModeRules.cpp
+    pages/config/BaseFields.h pages/config/BaseFields.cpp
+    pages/config/ConfigModel.h pages/config/ConfigModel.cpp
+    pages/config/BasePages.cpp
 )
 target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/frame)

@@ -152,6 +152,9 @@ void TForm2::refreshPage(int index)
     case Navigation::Setpoints:
         t.setpoints()->RefreshConsigne();
         break;
+    case Navigation::Configuration:
+        t.config()->RefreshConfig();
+        break;
     default:
         break;   // the other pages come with their own models
     }
@@ -161,6 +164,7 @@ void TForm2::refreshAllPages()
 {
     t.visu()->RefreshVisu();
     t.setpoints()->RefreshConsigne();
+    t.config()->RefreshConfig();
 }
 
 void TForm2::SetDrawerVisible(bool visible)

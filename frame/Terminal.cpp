@@ -30,7 +30,8 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
       m_form2(*this),
       m_visu(*this),
       m_bars(*this),
-      m_setpoints(*this)
+      m_setpoints(*this),
+      m_config(*this)
 {
     ScreenScale = ComputeWindowGeometry(screenHeight).scale;
 
@@ -84,6 +85,9 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
     s.selectNavigation = [this](int index) { m_form2.selectNavigation(index); };
     s.text = [this](int number) { return GetTrad(number); };
     s.showError = [this](const QString &text) { ShowPopupMsg(text); };
+
+    // Signing in and entering the page start from the Base tab.
+    connect(&m_form2, &TForm2::firstTabsRequested, &m_config, &ConfigModel::selectBaseTab);
 
     connect(&language, &Language::languageChanged, this, [this] {
         m_form1.Traduire();

@@ -14,6 +14,7 @@
 #include "link/Discovery.h"
 #include "link/IdModBusClient.h"
 #include "link/SignInScreen.h"
+#include "pages/config/ConfigModel.h"
 #include "pages/monitoring/BarsModel.h"
 #include "pages/monitoring/SetpointsModel.h"
 #include "pages/monitoring/VisuModel.h"
@@ -39,6 +40,7 @@ class Terminal : public QObject {
     Q_PROPERTY(VisuModel *visu READ visu CONSTANT)
     Q_PROPERTY(BarsModel *bars READ bars CONSTANT)
     Q_PROPERTY(SetpointsModel *setpoints READ setpoints CONSTANT)
+    Q_PROPERTY(ConfigModel *config READ config CONSTANT)
     Q_PROPERTY(MessageBox *messages READ messages CONSTANT)
     Q_PROPERTY(Language *language READ languagePtr CONSTANT)
     Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
@@ -125,6 +127,7 @@ public:
     VisuModel *visu() { return &m_visu; }
     BarsModel *bars() { return &m_bars; }
     SetpointsModel *setpoints() { return &m_setpoints; }
+    ConfigModel *config() { return &m_config; }
     MessageBox *messages() { return &messageBox; }
     Language *languagePtr() { return &language; }
 
@@ -146,4 +149,5 @@ private:
     VisuModel m_visu;
     BarsModel m_bars;
     SetpointsModel m_setpoints;
+    ConfigModel m_config;
 };

@@ -101,7 +101,7 @@ Item {
             currentIndex: Math.max(0, form.navigationIndex - 1)
             VisualisationPage { objectName: "TabItemVisu" }
             SetpointsPage { objectName: "TabItemConsigne" }
-            EmptyPage { objectName: "TabItemConfig" }
+            ConfigurationPage { objectName: "TabItemConfig" }
             EmptyPage { objectName: "TabItemPlanning" }
             EmptyPage { objectName: "TabItemDiagnost" }
             CommunicationPage { objectName: "TabItemCom" }

@@ -1,0 +1,86 @@
+#pragma once
+// The Configuration page: its Base / Advanced / Factory tab frame, the operating-mode selector
+// of the Base tab and the mode pages under it (OFF, CA (also TQ), LS; the constant-pressure
+// pages come with their own model). One refresh per poll cycle rebuilds the mode list, selects
+// the unit's mode and refreshes the page in front; nothing here writes except the setting
+// editors, on the operator's own action.
+#include "pages/config/BaseFields.h"
+#include "pages/config/BaseModeRules.h"
+#include "pages/config/SettingEditors.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class Terminal;
+
+class ConfigModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The terminal owns the configuration page")
+    Q_PROPERTY(SettingEditors *editors READ editors CONSTANT)
+    // 0 Base, 1 Advanced, 2 Factory.
+    Q_PROPERTY(int tabIndex READ tabIndex NOTIFY tabChanged)
+    Q_PROPERTY(QVariantList tabsVisible READ tabsVisible NOTIFY changed)
+    // BaseMode::Page of the mode page in front.
+    Q_PROPERTY(int modePage READ modePage NOTIFY changed)
+    // Captions and values of the labels that are no editors, by key ("CA1.Ratio", "LS2.Waiting").
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    // Whether such a label, row or panel is shown, by the same keys.
+    Q_PROPERTY(QVariantMap shown READ shown NOTIFY changed)
+    // Main, pressure alarm, temperature setpoints: the sub-pages of the CA and LS pages.
+    Q_PROPERTY(QVariantList modeSubPages READ modeSubPages NOTIFY changed)
+    Q_PROPERTY(bool subPageDots READ subPageDots NOTIFY changed)
+
+public:
+    explicit ConfigModel(Terminal &t, QObject *parent = nullptr);
+
+    SettingEditors *editors() { return &m_editors; }
+    int tabIndex() const { return m_tab; }
+    QVariantList tabsVisible() const { return m_tabsVisible; }
+    int modePage() const { return m_modePage; }
+    QVariantMap texts() const { return m_texts; }
+    QVariantMap shown() const { return m_shown; }
+    QVariantList modeSubPages() const;
+    bool subPageDots() const { return m_subPages.dots; }
+
+    // The poll cycle, the navigation and the refresh icon while Configuration is on screen.
+    void RefreshConfig();
+    // The operator switches tabs.
+    Q_INVOKABLE void TabControlConfigChange(int index);
+    // Entering the page, signing in: the Base tab, without the tab-change rule.
+    void selectBaseTab();
+
+signals:
+    void changed();
+    void tabChanged();
+
+private:
+    void FillComboboxMode();
+    // The selector's dependents: the page of the chosen item comes to the front, repainted.
+    void ComboBoxModeShow(int tag);
+    void refreshModePage();
+    void RefreshConfigOFF();
+    void RefreshConfigCA();
+    void RefreshConfigLS();
+    void ShowOrHidePressureAlarm(const BaseFields::AlarmNames &n);
+    void RefreshTemperatures(const BaseFields::TemperatureNames &n);
+    void applyLsRows(int k3Index);
+    void refreshFrame();
+
+    void setText(const QString &key, const QString &text);
+    void setShown(const QString &key, bool shown);
+    void publish();
+    QString tr(int number) const;
+    QString trQ(int ca, int tq) const;
+
+    Terminal &t;
+    SettingEditors m_editors;
+    int m_tab = 0;
+    QVariantList m_tabsVisible{false, false, false};
+    int m_modePage = BaseMode::OffPage;
+    QVariantMap m_texts, m_shown;
+    BaseMode::SubPages m_subPages;
+    bool m_dirty = false;
+};

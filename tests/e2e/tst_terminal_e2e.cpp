@@ -100,6 +100,92 @@ class TestTerminalE2E : public QObject {
             QTest::keyClick(window, c.toLatin1());
     }
 
+
+    // An item of the given text that can be tapped (the open list of a combo box).
+    static QQuickItem *findButton(QQuickItem *from, const QString &text)
+    {
+        if (from->isVisible() && from->inherits("QQuickAbstractButton") && from->property("text").toString() == text)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = findButton(child, text))
+                return found;
+        return nullptr;
+    }
+    static QQuickItem *findLabel(QQuickItem *from, const QString &text)
+    {
+        if (from->inherits("QQuickText") && from->property("text").toString() == text)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = findLabel(child, text))
+                return found;
+        return nullptr;
+    }
+
+    void tapAt(QQuickItem *i)
+    {
+        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // Search, pick the first unit, type the PIN and tap the level's button.
+    void signIn(int level, const QString &pin)
+    {
+        click("ButtonSelectREC");
+        QTRY_COMPARE_WITH_TIMEOUT(t->form1()->deviceList().size(), 1, SearchTimeout);
+        QTRY_VERIFY(item("Device0"));
+        click("Device0");
+        QTRY_VERIFY(t->client.Connected());
+        if (!pin.isEmpty())
+            type("EditPIN", pin);
+        const char *buttons[] = {"ImageUser", "ImageUserAdv", "ImageUserAdmin", "ImageUserFactory"};
+        QTRY_VERIFY(item(buttons[level])->isEnabled());
+        click(buttons[level]);
+        QTRY_VERIFY(t->mainScreenShown());
+    }
+
+    void openConfiguration()
+    {
+        click("SideMenuButton");
+        QTRY_VERIFY(t->form2()->drawerVisible());
+        QTRY_VERIFY(item("MenuItem3") && item("MenuItem3")->isVisible());
+        click("MenuItem3");
+        QTRY_COMPARE(t->form2()->navigationIndex(), int(Navigation::Configuration));
+        QTRY_VERIFY(item("TabItemConfigBase")->isVisible());
+        QTRY_VERIFY(!item("PageLayer") || item("PageLayer")->x() == 0);
+    }
+
+    // Opens the mode list and taps the item of that text.
+    void chooseMode(const QString &text)
+    {
+        QQuickItem *combo = item("ComboBoxMode");
+        QVERIFY(combo);
+        click("ComboBoxMode");
+        auto *popup = qvariant_cast<QObject *>(combo->property("popup"));
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickItem *choice = nullptr;
+        QTRY_VERIFY((choice = findButton(window->contentItem(), text)));
+        tapAt(choice);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+    }
+
+    void showSubPage(const QString &stack, int index)
+    {
+        QQuickItem *pages = item(stack);
+        QVERIFY(pages);
+        pages->setProperty("currentIndex", index);
+    }
+
+    // Screenshots of the pages on request (TERMINAL_SHOTS names a folder).
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TERMINAL_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(300);
+        window->grabWindow().save(folder + "/" + name + ".png");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -222,6 +308,129 @@ private slots:
         QTest::qWait(600);
         QCOMPARE(site.units[0]->writeLog().size(), 1);
         QVERIFY(t->poller.Timer1().isActive());
+    }
+
+    // An installer sets the operating mode and the CA airflows through the Configuration page.
+    void configurationModesWriteOnce()
+    {
+        Site site;
+        site.add(26000, 2);
+        writeSettings("10.99.0.2", false);
+        startTerminal();
+        signIn(2, "2468");
+        openConfiguration();
+        sim::SimulatedUnit &unit = *site.units[0];
+        QTRY_COMPARE(item("ComboBoxMode")->property("currentText").toString(), QString("CA"));
+        QTRY_VERIFY(item("TabItemConfigCA")->isVisible());
+        const struct {
+            const char *text;
+            quint16 value;
+            const char *page;
+        } choices[] = {{"LS", 2, "TabItemConfigLS"}, {"CP", 4, "TabItemConfigCPs"},
+                       {"OFF", 0, "TabItemConfigOFF"}, {"CA", 1, "TabItemConfigCA"}};
+        QList<sim::WriteRecord> expected;
+        for (const auto &c : choices) {
+            chooseMode(QString::fromLatin1(c.text));
+            expected.append({1, 40426, c.value});
+            QTRY_COMPARE(unit.writeLog(), expected);
+            QTRY_VERIFY2(item(c.page)->isVisible(), c.page);
+            // A few poll cycles later: still one write per choice, the unit's mode selected.
+            QTest::qWait(500);
+            QCOMPARE(unit.writeLog(), expected);
+            QCOMPARE(item("ComboBoxMode")->property("currentText").toString(), QString::fromLatin1(c.text));
+        }
+
+        // Airflow I: one write, and the derived exhaust box follows before the next poll.
+        const quint16 ratio = unit.reg(40427);
+        QVERIFY(ratio > 0);
+        t->poller.Timer1().stop();
+        type("NumberBox2", "1800");
+        QTest::keyClick(window, Qt::Key_Return);
+        expected.append({1, 40428, 1800});
+        QCOMPARE(unit.writeLog(), expected);
+        QCOMPARE(item("NumberBox85")->property("text").toString(), QString::number(qRound64(1800.0 * ratio / 100)));
+        QVERIFY(item("NumberBox85")->property("readOnly").toBool());
+        t->poller.Timer1().start();
+        QTest::qWait(500);
+        QCOMPARE(unit.writeLog(), expected);
+        QCOMPARE(item("NumberBox2")->property("text").toString(), QString("1800"));
+        QVERIFY(!t->messageBox.visible());
+    }
+
+    // The temperature sub-page follows the unit's comfort equipment and its neutral band.
+    void temperatureRowsFollowTheUnit()
+    {
+        Site site;
+        site.add(26000, 2);
+        sim::SimulatedUnit &unit = *site.units[0];
+        unit.setReg(40550, 0);     // no coil
+        unit.setReg(40023, 0);
+        unit.setReg(40025, 0);     // no bypass: no free cooling
+        unit.setReg(40027, 0);
+        unit.setReg(40425, 215);
+        unit.setReg(40447, 240);
+        unit.setReg(40590, 255);
+        unit.setReg(40591, 195);
+        writeSettings("10.99.0.2", false);
+        startTerminal();
+        signIn(2, "2468");
+        openConfiguration();
+        QTRY_VERIFY(item("TabItemConfigCA")->isVisible());
+        QTRY_VERIFY(!t->state().COMFORT);
+        QVERIFY(!item("TabItemConfigCA")->property("visibleFlags").toList().value(2).toBool());
+
+        unit.setReg(40550, 3);     // heater and cooler
+        QTRY_VERIFY(item("TabItemConfigCA")->property("visibleFlags").toList().value(2).toBool());
+        showSubPage("TabItemConfigCA", 2);
+        QTRY_VERIFY(item("NumberBox25")->isVisible());
+        QTRY_VERIFY(item("NumberBox26")->isVisible());
+        QVERIFY(!item("NumberBox27")->isVisible());
+        QCOMPARE(item("NumberBox26")->property("text").toString(), QString("24.0"));
+        QVERIFY(findLabel(item("TabItemConfigCA3"), "Cooling"));
+
+        unit.setReg(40589, 1);     // neutral-band regulation
+        QTRY_VERIFY(item("NumberBox27")->isVisible());
+        QTRY_COMPARE(item("NumberBox26")->property("text").toString(), QString("25.5"));
+        QCOMPARE(item("NumberBox27")->property("text").toString(), QString("19.5"));
+        QVERIFY(findLabel(item("TabItemConfigCA3"), "Neutral band high"));
+        QVERIFY(findLabel(item("TabItemConfigCA3"), "Comfort"));
+        shot("ca-temperatures");
+        t->poller.Timer1().stop();
+        type("NumberBox26", "23");
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(unit.writeLog(), (QList<sim::WriteRecord>{{1, 40590, 230}}));
+    }
+
+    // Not a check: pictures of the Base tab for a look, on request.
+    void configurationLooks_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("ca") << 26000 << "";
+        QTest::newRow("ls-rotary") << 25009 << "";
+        QTest::newRow("ls-single-flow") << 26003 << "LS";
+        QTest::newRow("tq") << 26004 << "";
+        QTest::newRow("tq-no-sensor") << 25003 << "";
+    }
+    void configurationLooks()
+    {
+        if (qEnvironmentVariableIsEmpty("TERMINAL_SHOTS"))
+            QSKIP("pictures only with TERMINAL_SHOTS");
+        QFETCH(int, model);
+        QFETCH(QString, mode);
+        Site site;
+        site.add(quint16(model), 2);
+        writeSettings("10.99.0.2", false);
+        startTerminal();
+        signIn(2, "2468");
+        openConfiguration();
+        if (!mode.isEmpty())
+            chooseMode(mode);
+        const QString stack = t->config()->modePage() == 2 ? "TabItemConfigLS" : "TabItemConfigCA";
+        for (int i = 0; i < 3; ++i) {
+            showSubPage(stack, i);
+            shot(QStringLiteral("%1-%2").arg(QTest::currentDataTag()).arg(i + 1));
+        }
     }
 };
 

@@ -9,7 +9,7 @@ Item {
     property int labelWidth: 150
     default property alias content: controls.data
     width: parent ? parent.width : 360
-    height: Theme.touch + 4
+    height: Theme.touch + 2
 
     Label {
         id: caption

@@ -9,6 +9,9 @@ SubPages {
     id: root
     property var cfg
     property var host
+    // The step rows are made by a repeater: their boxes bind once their names are in.
+    property bool ready: false
+    Component.onCompleted: ready = true
     readonly property var texts: cfg ? cfg.texts : ({})
     readonly property var shown: cfg ? cfg.shown : ({})
     visibleFlags: cfg ? cfg.modeSubPages : []
@@ -55,8 +58,8 @@ SubPages {
                 ConfigRow {
                     label: root.texts["CA1.Row" + (index + 1)] || ""
                     labelWidth: 110
-                    NumberBox { objectName: "NumberBox" + (2 + index); host: root.host; width: 80 }
-                    NumberBox { objectName: "NumberBox" + (85 + index); host: root.host; width: 80 }
+                    NumberBox { objectName: "NumberBox" + (2 + index); host: root.ready ? root.host : null; width: 80 }
+                    NumberBox { objectName: "NumberBox" + (85 + index); host: root.ready ? root.host : null; width: 80 }
                     UnitLabel { text: root.texts["CA1.Unit"] || "" }
                 }
             }

@@ -9,6 +9,10 @@ Flickable {
     id: root
     property var cfg
     property var host
+    // The controls take their names from the page's users: they bind to their editors once
+    // those names are in.
+    property bool ready: false
+    Component.onCompleted: ready = true
     property string prefix                 // "CA2", "LS2"
     property var names: ({})               // alarmSwitch, reference, referenceExhaust, maxPressure, maxPressureExhaust, initialise
     readonly property var texts: cfg ? cfg.texts : ({})
@@ -48,7 +52,7 @@ Flickable {
             spacing: 2
             ConfigRow {
                 label: root.tx("Title")
-                SettingSwitch { objectName: root.names.alarmSwitch || ""; host: root.host }
+                SettingSwitch { objectName: root.names.alarmSwitch || ""; host: root.ready ? root.host : null }
             }
             Label {
                 x: 8; height: 20
@@ -59,23 +63,23 @@ Flickable {
             }
             ConfigRow {
                 label: root.tx("ReferenceRow")
-                labelWidth: 110
-                NumberBox { objectName: root.names.reference || ""; host: root.host; width: 80 }
-                NumberBox { objectName: root.names.referenceExhaust || ""; host: root.host; width: 80 }
+                labelWidth: 124
+                NumberBox { objectName: root.names.reference || ""; host: root.ready ? root.host : null; width: 72 }
+                NumberBox { objectName: root.names.referenceExhaust || ""; host: root.ready ? root.host : null; width: 72 }
                 UnitLabel { text: root.tx("FlowUnit") }
             }
             ConfigRow {
                 label: root.tx("MaxPressure")
-                labelWidth: 110
-                NumberBox { objectName: root.names.maxPressure || ""; host: root.host; width: 80 }
-                NumberBox { objectName: root.names.maxPressureExhaust || ""; host: root.host; width: 80 }
+                labelWidth: 124
+                NumberBox { objectName: root.names.maxPressure || ""; host: root.ready ? root.host : null; width: 72 }
+                NumberBox { objectName: root.names.maxPressureExhaust || ""; host: root.ready ? root.host : null; width: 72 }
                 UnitLabel { text: "Pa" }
             }
             ConfigRow {
                 label: root.tx("Threshold")
                 CommandButton {
                     objectName: root.names.initialise || ""
-                    host: root.host
+                    host: root.ready ? root.host : null
                     text: root.tx("Button")
                 }
             }

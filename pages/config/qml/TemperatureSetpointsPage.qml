@@ -8,6 +8,10 @@ Flickable {
     id: root
     property var cfg
     property var host
+    // The controls take their names from the page's users: they bind to their editors once
+    // those names are in.
+    property bool ready: false
+    Component.onCompleted: ready = true
     // Key prefix of the page's texts ("CA3") and the names of its three boxes.
     property string prefix
     property var boxes: []
@@ -47,7 +51,7 @@ Flickable {
                 NumberBox {
                     id: box
                     objectName: root.boxes[index] || ""
-                    host: root.host
+                    host: root.ready ? root.host : null
                 }
                 Label {
                     height: parent.height

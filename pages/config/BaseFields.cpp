@@ -26,34 +26,34 @@ void DeclareCaMain(SettingEditors &e)
 {
     e.add({
         // The ratio and the supply steps recompute the derived exhaust steps after a write.
-        NumberField{"NumberBox1", 40427, Encoding::Integer, 5, 999, 0, 5, Target::Fixed,
-                    Linked{"NumberBox85", "NumberBox86", "NumberBox87"}},
-        {"NumberBox2", 40428, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Linked{"NumberBox85"}},
-        {"NumberBox3", 40429, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Linked{"NumberBox86"}},
-        {"NumberBox4", 40430, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Linked{"NumberBox87"}},
+        NumberField{ "NumberBox1", 40427, Encoding::Integer, 5, 999, 0, 5, Target::Fixed,
+                    Linked{ "NumberBox85", "NumberBox86", "NumberBox87"}},
+        { "NumberBox2", 40428, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Linked{ "NumberBox85"}},
+        { "NumberBox3", 40429, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Linked{ "NumberBox86"}},
+        { "NumberBox4", 40430, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Linked{ "NumberBox87"}},
         // A second fan with a sensor of its own (SF2I) has its own steps; otherwise they follow.
-        {"NumberBox85", 40451, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Gated{40428}},
-        {"NumberBox86", 40452, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Gated{40429}},
-        {"NumberBox87", 40453, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Gated{40430}},
+        { "NumberBox85", 40451, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Gated{40428}},
+        { "NumberBox86", 40452, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Gated{40429}},
+        { "NumberBox87", 40453, Encoding::Integer, 0, 99999, 0, 100, Target::Fixed, Gated{40430}},
     });
 }
 
 void DeclareLsMain(SettingEditors &e, std::function<void(int)> k3Changed)
 {
     e.add({
-        NumberField{"NumberBox5", 40438, Encoding::Tenths, 0, 10, 1, 0.1},
-        {"NumberBox7", 40440, Encoding::Integer, 0, 99999, 0, 100},
-        {"NumberBox6", 40439, Encoding::Tenths, 0, 10, 1, 0.1},
-        {"NumberBox8", 40441, Encoding::Integer, 0, 99999, 0, 100},
-        {"NumberBox9", 40502, Encoding::Tenths, 0, 10, 1, 0.1},
-        {"NumberBox10", 40504, Encoding::Tenths, 0, 10, 1, 0.1},
-        {"NumberBox11", 40427, Encoding::Integer, 5, 999, 0, 5},
-        {"NumberBox12", 40442, Encoding::Integer, 1, 100, 0, 5},
+        NumberField{ "NumberBox5", 40438, Encoding::Tenths, 0, 10, 1, 0.1},
+        { "NumberBox7", 40440, Encoding::Integer, 0, 99999, 0, 100},
+        { "NumberBox6", 40439, Encoding::Tenths, 0, 10, 1, 0.1},
+        { "NumberBox8", 40441, Encoding::Integer, 0, 99999, 0, 100},
+        { "NumberBox9", 40502, Encoding::Tenths, 0, 10, 1, 0.1},
+        { "NumberBox10", 40504, Encoding::Tenths, 0, 10, 1, 0.1},
+        { "NumberBox11", 40427, Encoding::Integer, 5, 999, 0, 5},
+        { "NumberBox12", 40442, Encoding::Integer, 1, 100, 0, 5},
     });
     // The voltage box appears as the switch is turned on, before the unit answers.
     e.add({
-        SwitchField{"Switch3", 40501, Switch::DependentsFirst{"NumberBox9"}},
-        {"Switch4", 40503, Switch::DependentsFirst{"NumberBox10"}},
+        SwitchField{ "Switch3", 40501, Switch::DependentsFirst{ "NumberBox9"}},
+        { "Switch4", 40503, Switch::DependentsFirst{ "NumberBox10"}},
     });
     // No / exhaust / supply: the signal flag 40505 first, then which fan it drives.
     e.add(CodeCombo{K3Selector, 40505, {}, {{{40505, 0}}, {{40505, 1}, {40584, 0}}, {{40505, 1}, {40584, 1}}},

@@ -21,7 +21,6 @@ Item {
         color: Theme.text
         font.pixelSize: Theme.fontNormal
         wrapMode: Text.WordWrap
-        maximumLineCount: 2
         fontSizeMode: Text.Fit
         minimumPixelSize: 9
     }

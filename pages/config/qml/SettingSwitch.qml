@@ -11,6 +11,25 @@ Switch {
     property string label: field ? field.label : ""
 
     height: Theme.touch
+    // Our own track and knob: the style's knob is drawn through a shader effect, which the
+    // software renderer (machines without a GPU) leaves out.
+    indicator: Rectangle {
+        x: sw.leftPadding
+        y: (sw.height - height) / 2
+        implicitWidth: 40
+        implicitHeight: 20
+        radius: 10
+        color: sw.checked ? Theme.primary : Theme.divider
+        opacity: sw.enabled ? 1 : 0.4
+        Rectangle {
+            x: sw.checked ? parent.width - width - 2 : 2
+            y: 2
+            width: 16; height: 16; radius: 8
+            color: Theme.white
+            border.color: sw.checked ? Theme.primary : Theme.textMuted
+            Behavior on x { NumberAnimation { duration: 100 } }
+        }
+    }
     visible: field ? field.visible : false
     enabled: field ? field.enabled : false
     Accessible.name: label

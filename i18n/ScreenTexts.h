@@ -6,6 +6,9 @@
 class Language;
 struct DerivedState;
 
+// Rows are written {"Control", number} or {"Control", number, torqueNumber}, with no blank after
+// the brace: the catalogue's test finds every text number the screens ask for by that form
+// (register tables put a blank there: { "NumberBox2", 40428, ... }).
 struct TextRule {
     const char *target;
     int number;             // catalogue text

@@ -5,6 +5,8 @@
 #include "pages/config/ConfigModel.h"
 #include "sim/SimulatedUnit.h"
 
+#include "support/LoopbackUnit.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -72,18 +74,10 @@ private slots:
 
     void init()
     {
-        unit = std::make_unique<sim::SimulatedUnit>(26000);
-        unit->setBehaviourRunning(false);
-        const quint16 port = unit->start();
-        QVERIFY(port);
-        QDir().mkpath(m_config.path() + "/Vantor4HR.ini");
-        QFile f(m_config.path() + "/Vantor4HR.ini/Vantor4HR.ini");
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[Com]\nIPCom=127.0.0.1\nPortCom=%1\n").arg(port).toUtf8());
-        f.close();
-        t = std::make_unique<Terminal>(QStringLiteral("Vantor4HR"));
-        t->searchDevices = [] { return QStringList(); };
-        QVERIFY(t->catalogue.open());
+        LoopbackUnit::start(m_config.path(), unit, t);
+        if (QTest::currentTestFailed())
+            return;
+        const quint16 port = unit->port();
         t->client.Host = QStringLiteral("127.0.0.1");
         t->client.Port = port;
         t->client.Connect();

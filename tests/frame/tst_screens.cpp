@@ -3,6 +3,8 @@
 #include "frame/Terminal.h"
 #include "sim/SimulatedUnit.h"
 
+#include "support/LoopbackUnit.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -17,20 +19,11 @@ class TestScreens : public QObject {
 
     void make(bool signature = true)
     {
-        unit = std::make_unique<sim::SimulatedUnit>(26000);
-        unit->setBehaviourRunning(false);
+        LoopbackUnit::start(m_config.path(), unit, t);
+        if (QTest::currentTestFailed())
+            return;
         unit->setSignatureValid(signature);
-        port = unit->start();
-        QVERIFY(port);
-        // The terminal starts from its settings: aim them at the simulated unit, never elsewhere.
-        QDir().mkpath(m_config.path() + "/Vantor4HR.ini");
-        QFile f(m_config.path() + "/Vantor4HR.ini/Vantor4HR.ini");
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[Com]\nIPCom=127.0.0.1\nPortCom=%1\n").arg(port).toUtf8());
-        f.close();
-        t = std::make_unique<Terminal>(QStringLiteral("Vantor4HR"));
-        t->searchDevices = [] { return QStringList(); };   // no broadcast from here
-        QVERIFY(t->catalogue.open());
+        port = unit->port();
         t->form1()->Traduire();
     }
 

@@ -11,6 +11,14 @@ PinRegisters PinRegisters::from(const RegisterImage &im)
     return p;
 }
 
+std::optional<PinRegisters> PinRegisters::readFrom(const RegisterImage &im)
+{
+    if (!im.allKnown({Pins::InstallerProtected, Pins::InstallerPin, Pins::AdvancedProtected, Pins::AdvancedPin,
+                      Pins::FactoryPin}))
+        return std::nullopt;
+    return from(im);
+}
+
 UserFlags UserFlags::forLevel(UserView level)
 {
     UserFlags f;

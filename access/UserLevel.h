@@ -4,6 +4,7 @@
 #include "core/RegisterImage.h"
 
 #include <QString>
+#include <optional>
 #include <QtGlobal>
 
 namespace Pins {
@@ -18,6 +19,8 @@ constexpr int DefaultFactoryPin = 4719;     // in force while the unit holds no 
 struct PinRegisters {
     quint16 installerProtected = 0, installerPin = 0, advancedProtected = 0, advancedPin = 0, factoryPin = 0;
     static PinRegisters from(const RegisterImage &image);
+    // The PINs only when all five were read from the unit since the image was cleared.
+    static std::optional<PinRegisters> readFrom(const RegisterImage &image);
 };
 
 enum class UserView { Normal = 0, Advanced = 1, Installer = 2, Factory = 3 };

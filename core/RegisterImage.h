@@ -3,6 +3,7 @@
 // the device; the polls fill it and accepted writes patch it.
 #include <QVector>
 #include <array>
+#include <bitset>
 #include <QtGlobal>
 
 class RegisterImage {
@@ -21,9 +22,21 @@ public:
     // 32-bit value of two registers, low word at the lower number.
     qint32 long32(int lowReg) const { return qint32(quint32(word(lowReg)) | (quint32(word(lowReg + 1)) << 16)); }
 
+    // Whether the register holds a value that came from the unit (read, or written and accepted)
+    // since the image was last cleared. A zero that was never read is no fact about the unit.
+    bool known(int reg) const { return contains(reg) && m_known.test(size_t(reg - FirstRegister)); }
+    bool allKnown(std::initializer_list<int> regs) const
+    {
+        for (int reg : regs)
+            if (!known(reg))
+                return false;
+        return true;
+    }
+
     void setWord(int reg, quint16 value);
     // Stores the words of a block read from `firstReg` on; words past the image are dropped.
     void store(int firstReg, const QVector<quint16> &words);
+    // Zeroes every word; none is known any more.
     void clear();
     void clearSchedule();
 
@@ -31,4 +44,5 @@ public:
 
 private:
     std::array<quint16, Size> m_words{};
+    std::bitset<Size> m_known;
 };

@@ -5,6 +5,7 @@
 #include "frame/Navigation.h"
 #include "frame/Terminal.h"
 #include "i18n/ScreenTexts.h"
+#include "link/SocketError.h"
 
 #include <QCoreApplication>
 
@@ -218,8 +219,13 @@ void TForm2::UserImageDoubleTap()
 
 void TForm2::RefreshUser()
 {
-    // Runs every poll cycle: the views hear of it only when the level view changes.
-    const UserView view = RefreshUserView(t.User, PinRegisters::from(t.image), t.EnteredPin);
+    // Runs every poll cycle: the views hear of it only when the level view changes. Without
+    // PINs read from the unit (no connection, the block not read yet) the level stays as it
+    // is: zeros in an empty image are no PINs and would drop the operator's level.
+    const std::optional<PinRegisters> pins = PinRegisters::readFrom(t.image);
+    if (!pins)
+        return;
+    const UserView view = RefreshUserView(t.User, *pins, t.EnteredPin);
     if (view == m_view)
         return;
     m_view = view;
@@ -339,22 +345,30 @@ void TForm2::ButtonConnectDisconnectClick(const QString &address, const QString 
 void TForm2::ButtonDetectClick()
 {
     guarded([this] {
+        // A search already running (this screen's or the sign-in screen's) ignores the tap.
+        if (t.searching())
+            return;
         m_comDevices.clear();
         const bool refreshWasVisible = m_refreshVisible;
         setRefreshVisible(false);
         setBusy(true);
         try {
-            t.form1()->setDeviceList(t.searchDevices ? t.searchDevices() : QStringList());
-            m_comDevices = t.form1()->deviceList();
-            if (m_comDevices.isEmpty())
-                t.ShowPopupMsg(t.GetTrad(315));
-            else
-                m_comDevicesOpen = true;
-        } catch (const std::exception &) {
+            if (const std::optional<QStringList> found = t.RunSearch()) {
+                t.form1()->setDeviceList(*found);
+                if (found->isEmpty())
+                    t.ShowPopupMsg(t.GetTrad(315));
+                else
+                    m_comDevicesOpen = true;
+            }
+        } catch (const SocketError &) {
+            // Both screens list what was heard before the network went away.
+            t.form1()->setDeviceList(t.devicesFoundSoFar());
             t.ShowPopupMsg(t.GetTrad(314));
             t.UserWantAutoStartCom = false;
             t.settings.setAutoStart(false);
+            m_comAuto = false;
         }
+        m_comDevices = t.form1()->deviceList();
         setBusy(false);
         setRefreshVisible(refreshWasVisible);
         emit changed();

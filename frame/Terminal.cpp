@@ -114,6 +114,30 @@ QVariantList Terminal::logos() const
     return list;
 }
 
+std::optional<QStringList> Terminal::RunSearch()
+{
+    if (m_searching)
+        return std::nullopt;
+    m_searching = true;
+    emit searchingChanged();
+    struct Done {
+        Terminal &t;
+        ~Done()
+        {
+            t.m_searching = false;
+            emit t.searchingChanged();
+        }
+    } done{*this};
+    return searchDevices ? searchDevices() : QStringList();
+}
+
+QStringList Terminal::devicesFoundSoFar() const
+{
+    QStringList found = discovery.entries();
+    DiscoveryDatagram::sortEntries(found);
+    return found;
+}
+
 void Terminal::ShowRegisterProblem(const QString &suffix)
 {
     ShowPopupMsg(GetTrad(142) + suffix);
@@ -198,6 +222,27 @@ void Terminal::EnteredBackground()
             ReconnectOnResume = true;
         }
     } catch (...) {
+    }
+}
+
+void Terminal::ApplicationStateChanged(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationSuspended:
+    case Qt::ApplicationHidden:
+        if (!m_inBackground) {
+            m_inBackground = true;
+            EnteredBackground();
+        }
+        break;
+    case Qt::ApplicationActive:
+        if (m_inBackground) {
+            m_inBackground = false;
+            WillBecomeForeground();
+        }
+        break;
+    case Qt::ApplicationInactive:
+        break;
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -45,6 +46,7 @@ class Terminal : public QObject {
     Q_PROPERTY(Language *language READ languagePtr CONSTANT)
     Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
     Q_PROPERTY(bool virtualKeyboard READ virtualKeyboard CONSTANT)
+    Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
     // Replies counted for the factory communication test: exception replies and replies with
     // another function code.
     Q_PROPERTY(int exceptionReplies MEMBER m_exceptionReplies NOTIFY repliesCounted)
@@ -85,6 +87,12 @@ public:
     Discovery discovery;
     // The device search: empties the image and runs the discovery. Tests may replace it.
     std::function<QStringList()> searchDevices;
+    // Runs the device search unless one is running already (a second tap while the first
+    // search lets events run): then nothing happens and the result is empty. A SocketError
+    // (no network) passes through; devicesFoundSoFar() then holds what was heard before it.
+    std::optional<QStringList> RunSearch();
+    QStringList devicesFoundSoFar() const;
+    bool searching() const { return m_searching; }
 
     const DerivedState &state() const { return poller.state(); }
     QString GetTrad(int number) const { return language.GetTrad(number); }
@@ -104,6 +112,11 @@ public:
     // Application life cycle: entered background / will become foreground.
     void EnteredBackground();
     void WillBecomeForeground();
+    // The application's state as the platform reports it. Hidden or suspended is the
+    // background; becoming active again after that is the return to the foreground. Becoming
+    // active without having been in the background (a desktop window shown or focused) is
+    // neither.
+    void ApplicationStateChanged(Qt::ApplicationState state);
 
     QString caption() const { return edition.caption; }
     int iconEdition() const { return edition.icon; }
@@ -135,12 +148,15 @@ signals:
     void screenChanged();
     void connectionChanged();
     void repliesCounted();
+    void searchingChanged();
 
 private:
     void onConnected();
     void onDisconnected();
 
     bool m_mainShown = false;
+    bool m_inBackground = false;
+    bool m_searching = false;
     bool m_virtualKeyboard = false;
     int m_exceptionReplies = 0;
     int m_mismatchedReplies = 0;

@@ -8,6 +8,8 @@
 #include <QNetworkInterface>
 #include <QSet>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -158,6 +160,13 @@ QList<QHostAddress> Discovery::broadcastTargets()
     return targets;
 }
 
+bool Discovery::announcedAddressUsable(const QString &announced, const QList<QHostAddress> &targets)
+{
+    if (!QHostAddress(announced).isLoopback())
+        return true;
+    return std::any_of(targets.begin(), targets.end(), [](const QHostAddress &t) { return t.isLoopback(); });
+}
+
 QStringList Discovery::DoSearchKEPLANwithMAC()
 {
     if (m_running)
@@ -198,11 +207,12 @@ bool Discovery::runPass(int fd, const QList<QHostAddress> &targets)
     clock.start();
     do {
         const auto reply = DiscoveryDatagram::parseReply(receiveOne(fd, Limits.waitMs));
-        if (reply && !heard.contains(reply->mac)) {
+        if (reply && !heard.contains(reply->mac) && announcedAddressUsable(reply->ip, targets)) {
             heard.insert(reply->mac);
             // A module that answers although its MAC is listed keeps the passes going (up to
             // the bound) but is listed once.
-            if (!m_macs.contains(reply->mac)) {
+            // The list holds as many modules as a request can name; more are not listed.
+            if (!m_macs.contains(reply->mac) && m_entries.size() < Limits.maxEntries) {
                 m_macs.append(reply->mac);
                 const QString name = RememberedName ? RememberedName(reply->ip) : QString();
                 const QString entry = DiscoveryDatagram::entryText(reply->ip, reply->modelCode, name);

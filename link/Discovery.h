@@ -22,6 +22,8 @@ struct DiscoveryLimits {
     int maxPasses = 16;
     // The request counts its MACs in one byte: list no more than it can count.
     int maxListedMacs = DiscoveryDatagram::MaxListedMacs;
+    // The device list's bound: as many modules as one request can name.
+    int maxEntries = DiscoveryDatagram::MaxListedMacs;
 };
 
 class Discovery {
@@ -59,6 +61,9 @@ public:
     // 255.255.255.255, then every up, broadcast-capable, non-loopback interface's IPv4 broadcast
     // address (from its netmask when the interface announces none), each once.
     static QList<QHostAddress> broadcastTargets();
+    // A module announcing a loopback address is somebody's own machine talking, not a unit on
+    // the network: it is listed only by a search aimed at loopback (tests, a simulator here).
+    static bool announcedAddressUsable(const QString &announced, const QList<QHostAddress> &targets);
 
 private:
     bool runPass(int fd, const QList<QHostAddress> &targets);

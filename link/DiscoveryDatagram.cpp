@@ -30,6 +30,13 @@ std::optional<ModuleReply> parseReply(const QByteArray &datagram)
     r.modelCode = quint16(byte(6) | (byte(7) << 8));
     r.mac = datagram.mid(10, MacSize);
     r.ip = QStringLiteral("%1.%2.%3.%4").arg(byte(19)).arg(byte(18)).arg(byte(17)).arg(byte(16));
+    // A module has a unicast address and a real MAC; anything else would put an entry in the
+    // list that connects nowhere (or everywhere). Loopback is the search's own call: see
+    // Discovery::announcedAddressUsable.
+    const quint32 address = quint32(byte(19)) << 24 | quint32(byte(18)) << 16 | quint32(byte(17)) << 8 | byte(16);
+    const bool unusable = address == 0 || address == 0xFFFFFFFFu || (byte(19) & 0xF0) == 0xE0;
+    if (unusable || r.mac == QByteArray(MacSize, '\0') || r.mac == QByteArray(MacSize, '\xFF'))
+        return std::nullopt;
     return r;
 }
 

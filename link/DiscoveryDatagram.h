@@ -31,6 +31,8 @@ struct ModuleReply {
 // A module's answer, or nothing when the datagram is no answer: bytes 0..3 must be 0, byte 4
 // 0x80 (a request has 0x00 there, so our own request echoed back is ignored), byte 5 0x10.
 // Only the first 20 bytes count; a shorter datagram carries no MAC and address and is ignored.
+// A reply announcing 0.0.0.0, 255.255.255.255 or a multicast address, or an all-zero or all-FF
+// MAC is no module either.
 std::optional<ModuleReply> parseReply(const QByteArray &datagram);
 
 // The device-list line of a module: address, an empty field, model name, remembered name, joined

@@ -2,6 +2,7 @@
 
 #include "frame/Terminal.h"
 #include "i18n/ScreenTexts.h"
+#include "link/SocketError.h"
 
 #include <QCoreApplication>
 
@@ -112,29 +113,35 @@ bool TForm1::EditPINChangeTracking(const QString &text)
     return text.size() == 4;
 }
 
-void TForm1::TryDetect()
+bool TForm1::TryDetect()
 {
+    if (t.searching())
+        return false;
     m_devices.clear();
     emit changed();
     try {
-        if (t.searchDevices)
-            setDeviceList(t.searchDevices());
+        const std::optional<QStringList> found = t.RunSearch();
+        if (!found)
+            return false;
+        setDeviceList(*found);
         if (m_devices.isEmpty())
             t.ShowPopupMsg(t.GetTrad(315));
-    } catch (const std::exception &) {
+    } catch (const SocketError &) {
         // What was found before the network went away stays in the list.
-        QStringList found = t.discovery.entries();
-        DiscoveryDatagram::sortEntries(found);
-        setDeviceList(found);
+        setDeviceList(t.devicesFoundSoFar());
         t.ShowPopupMsg(t.GetTrad(314));
         t.UserWantAutoStartCom = false;
         t.settings.setAutoStart(false);
     }
+    return true;
 }
 
 void TForm1::ButtonSelectRECClick()
 {
     guarded([this] {
+        // A search already running (this screen's or the main screen's) ignores the tap.
+        if (t.searching())
+            return;
         setBusy(true);
         QCoreApplication::processEvents();
         m_deviceListVisible = false;
@@ -198,9 +205,10 @@ void TForm1::TryAutoStart()
     t.CreateMainScreen();
     try {
         m_devices.clear();
-        if (t.searchDevices)
-            setDeviceList(t.searchDevices());
-    } catch (const std::exception &) {
+        if (const std::optional<QStringList> found = t.RunSearch())
+            setDeviceList(*found);
+    } catch (const SocketError &) {
+        setDeviceList(t.devicesFoundSoFar());
         t.ShowPopupMsg(t.GetTrad(314));
         t.UserWantAutoStartCom = false;
         t.settings.setAutoStart(false);

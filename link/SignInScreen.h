@@ -48,7 +48,8 @@ public:
 
     void TryConnect1(const QString &ip, int port);
     void TryAutoStart();
-    void TryDetect();
+    // Searches and fills the list; false when a search was running already.
+    bool TryDetect();
     void CheckUser();
     void Traduire();
     void setDeviceList(const QStringList &devices);

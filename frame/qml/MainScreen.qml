@@ -40,7 +40,7 @@ Item {
                 icon.color: Theme.white
                 onClicked: form.toggleDrawer()
                 Accessible.name: "Menu"
-                Accessible.onPressAction: form.toggleDrawer()
+                Accessible.onPressAction: if (enabled && visible) form.toggleDrawer()
             }
             Label {
                 id: pageTitle
@@ -62,7 +62,7 @@ Item {
                 TapHandler { onDoubleTapped: form.UserImageDoubleTap() }
                 Accessible.role: Accessible.Button
                 Accessible.name: "User level"
-                Accessible.onPressAction: form.UserImageDoubleTap()
+                Accessible.onPressAction: if (enabled && visible) form.UserImageDoubleTap()
             }
             AbstractButton {
                 id: refreshButton
@@ -71,7 +71,7 @@ Item {
                 visible: form.refreshVisible && !form.busy
                 onClicked: form.RefreshClick()
                 Accessible.name: "Refresh"
-                Accessible.onPressAction: form.RefreshClick()
+                Accessible.onPressAction: if (enabled && visible) form.RefreshClick()
                 contentItem: Image {
                     source: "qrc:/resources/editions/Icon" + App.iconEdition + ".svg"
                     sourceSize: Qt.size(72, 72)

@@ -39,21 +39,26 @@ Item {
                 visible: App.messages.question
                 text: qsTr("No")
                 flat: true
+                focusPolicy: Qt.NoFocus
                 onClicked: App.messages.dismiss()
                 Accessible.name: text
-                Accessible.onPressAction: App.messages.dismiss()
+                Accessible.onPressAction: if (enabled && visible) App.messages.dismiss()
             }
             Button {
                 objectName: "MessageOk"
                 text: App.messages.question ? qsTr("Yes") : "OK"
                 highlighted: true
+                focusPolicy: App.messages.question ? Qt.NoFocus : Qt.StrongFocus
                 onClicked: App.messages.accept()
                 Accessible.name: text
-                Accessible.onPressAction: App.messages.accept()
+                Accessible.onPressAction: if (enabled && visible) App.messages.accept()
             }
         }
     }
+    // Return closes a message; a question (a factory reset, say) is answered only by a tap on
+    // one of its buttons, never by a stray key.
     Keys.onEscapePressed: App.messages.dismiss()
-    Keys.onReturnPressed: App.messages.accept()
+    Keys.onReturnPressed: if (!App.messages.question) App.messages.accept()
+    Keys.onEnterPressed: if (!App.messages.question) App.messages.accept()
     onVisibleChanged: if (visible) forceActiveFocus()
 }

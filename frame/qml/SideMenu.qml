@@ -25,7 +25,7 @@ Rectangle {
             font.pixelSize: Theme.fontLarge
             onClicked: form.MenuItemClick(index)
             Accessible.name: modelData.text || ""
-            Accessible.onPressAction: form.MenuItemClick(index)
+            Accessible.onPressAction: if (enabled && visible) form.MenuItemClick(index)
         }
     }
     Rectangle {
@@ -38,7 +38,7 @@ Rectangle {
             icon.color: Theme.white
             onClicked: form.toggleDrawer()
             Accessible.name: "Close menu"
-            Accessible.onPressAction: form.toggleDrawer()
+            Accessible.onPressAction: if (enabled && visible) form.toggleDrawer()
         }
         Image {
             objectName: "MenuEditionIcon"

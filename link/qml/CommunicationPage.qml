@@ -50,15 +50,16 @@ Rectangle {
             text: texts.ButtonConnectDisconnect || ""
             onClicked: form.ButtonConnectDisconnectClick(comboEdit1.editText, editPort.text)
             Accessible.name: text
-            Accessible.onPressAction: form.ButtonConnectDisconnectClick(comboEdit1.editText, editPort.text)
+            Accessible.onPressAction: if (enabled && visible) form.ButtonConnectDisconnectClick(comboEdit1.editText, editPort.text)
         }
         Button {
             objectName: "ButtonDetect"
             width: parent.width; height: 44
             text: texts.ButtonDetect || ""
+            enabled: !App.searching
             onClicked: form.ButtonDetectClick()
             Accessible.name: text
-            Accessible.onPressAction: form.ButtonDetectClick()
+            Accessible.onPressAction: if (enabled && visible) form.ButtonDetectClick()
         }
         CheckBox {
             id: checkBoxAuto
@@ -76,7 +77,12 @@ Rectangle {
             // The stored choice follows the operator's tap, never a refresh.
             onToggled: form.CheckBoxAutoClick(!checked)
             Accessible.name: text
-            Accessible.onToggleAction: { toggle(); form.CheckBoxAutoClick(!checked) }
+            Accessible.onToggleAction: {
+                if (!enabled || !visible)
+                    return
+                toggle()
+                form.CheckBoxAutoClick(!checked)
+            }
         }
     }
 }

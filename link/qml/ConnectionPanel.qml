@@ -51,7 +51,7 @@ Rectangle {
                 highlighted: true
                 onClicked: form.ButtonConnectClick(editIP.text, editPort.text)
                 Accessible.name: text
-                Accessible.onPressAction: form.ButtonConnectClick(editIP.text, editPort.text)
+                Accessible.onPressAction: if (enabled && visible) form.ButtonConnectClick(editIP.text, editPort.text)
             }
         }
     }

@@ -43,9 +43,10 @@ Rectangle {
         anchors { top: comboBox1.bottom; topMargin: 6; horizontalCenter: parent.horizontalCenter }
         width: 330; height: 44
         text: texts.ButtonSelectREC || ""
+        enabled: !App.searching
         onClicked: form.ButtonSelectRECClick()
         Accessible.name: text
-        Accessible.onPressAction: form.ButtonSelectRECClick()
+        Accessible.onPressAction: if (enabled && visible) form.ButtonSelectRECClick()
     }
 
     Rectangle {
@@ -71,7 +72,7 @@ Rectangle {
                 font.pixelSize: Theme.fontNormal
                 onClicked: form.ListBox1ItemClick(index)
                 Accessible.name: modelData
-                Accessible.onPressAction: form.ListBox1ItemClick(index)
+                Accessible.onPressAction: if (enabled && visible) form.ListBox1ItemClick(index)
             }
         }
         BusyIndicator {
@@ -128,7 +129,7 @@ Rectangle {
                 opacity: enabled ? 1.0 : 0.35
                 onClicked: form.UserLevelClick(modelData.level, editPIN.text)
                 Accessible.name: texts[modelData.label] || ""
-                Accessible.onPressAction: form.UserLevelClick(modelData.level, editPIN.text)
+                Accessible.onPressAction: if (enabled && visible) form.UserLevelClick(modelData.level, editPIN.text)
                 contentItem: Column {
                     spacing: 2
                     Image {

@@ -57,8 +57,10 @@ void StatusBarContent::refresh(const RegisterImage &im, const DerivedState &s, b
     } else {
         // A time the controller cannot hold leaves the last good one on screen.
         const QTime time(im.word(ClockHours), im.word(ClockMinutes), im.word(ClockSeconds));
+        // Weekdays 0 (Monday) to 6 have names; any other number would borrow the next texts.
+        const quint16 weekday = im.word(ClockWeekday);
+        const QString day = weekday <= 6 ? language.GetTrad(165 + weekday).left(2) : QStringLiteral("?");
         if (time.isValid())
-            LabelHeureWX = language.GetTrad(165 + im.word(ClockWeekday)).left(2) + QLatin1Char(' ')
-                + time.toString(QStringLiteral("HH:mm:ss"));
+            LabelHeureWX = day + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
     }
 }

@@ -241,6 +241,8 @@ private slots:
         QTest::newRow("Thursday") << Regs{{40406, 3}, {40402, 23}, {40401, 59}, {40400, 59}} << 0 << "Th 23:59:59";
         QTest::newRow("Sunday midnight") << Regs{{40406, 6}} << 0 << "Su 00:00:00";
         QTest::newRow("French day") << Regs{{40406, 2}, {40402, 7}, {40401, 5}, {40400, 3}} << 1 << "Me 07:05:03";
+        QTest::newRow("weekday 7 is no day") << Regs{{40406, 7}, {40402, 9}} << 0 << "? 09:00:00";
+        QTest::newRow("weekday 65535 is no day") << Regs{{40406, 65535}} << 1 << "? 00:00:00";
         QTest::newRow("hour 24 keeps the last time") << Regs{{40402, 24}} << 0 << "Mo 08:30:00";
         QTest::newRow("minute 60 keeps it") << Regs{{40401, 60}} << 0 << "Mo 08:30:00";
         QTest::newRow("second 60 keeps it") << Regs{{40400, 60}} << 0 << "Mo 08:30:00";

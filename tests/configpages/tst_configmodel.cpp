@@ -82,7 +82,9 @@ private slots:
         t->client.Port = port;
         t->client.Connect();
         QVERIFY(t->client.Connected());
-        // An installer on a unit without PIN protection (the image is ours, not polled).
+        // An installer on a unit without PIN protection (the image is ours, not polled: all of
+        // it zero, as a unit would have answered).
+        t->image.store(RegisterImage::FirstRegister, QVector<quint16>(RegisterImage::Size, 0));
         t->User = UserFlags::forLevel(UserView::Installer);
         cfg = t->config();
         ed = cfg->editors();

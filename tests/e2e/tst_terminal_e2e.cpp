@@ -2,7 +2,7 @@
 // units, in the private network made by scripts/isolated.sh --lan, since the terminal
 // broadcasts its search and would otherwise try 192.168.1.1. What the units received is read
 // back from their write logs.
-#include "frame/Terminal.h"
+#include "frame/TerminalProgram.h"
 #include "sim/SimulatedUnit.h"
 #include "support/PrivateLan.h"
 
@@ -46,8 +46,8 @@ class TestTerminalE2E : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_config;
-    std::unique_ptr<Terminal> t;
-    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<TerminalProgram> program;
+    Terminal *t = nullptr;
     QQuickWindow *window = nullptr;
 
     void writeSettings(const QString &ip, bool autoStart)
@@ -61,13 +61,12 @@ class TestTerminalE2E : public QObject {
 
     void startTerminal()
     {
-        t = std::make_unique<Terminal>(QStringLiteral("/opt/terminal/Vantor4HR"), 815);
-        Terminal::setInstance(t.get());
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->load(QUrl(QStringLiteral("qrc:/TerminalApp/frame/qml/Main.qml")));
-        QVERIFY(!engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
+        // Started as main starts it: the application's life cycle is wired, and on the offscreen
+        // platform the window becomes active as soon as it shows.
+        program = std::make_unique<TerminalProgram>(*qGuiApp, QStringLiteral("/opt/terminal/Vantor4HR"), false);
+        t = &program->terminal();
+        QVERIFY(program->load());
+        window = program->window();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
@@ -195,12 +194,11 @@ private slots:
             QSKIP("runs only in the private network of scripts/isolated.sh --lan (as root)");
         }
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        QQuickStyle::setStyle(QStringLiteral("Material"));
     }
     void cleanup()
     {
-        engine.reset();
-        t.reset();
+        program.reset();
+        t = nullptr;
         window = nullptr;
         QDir(m_config.path()).removeRecursively();
         QDir().mkpath(m_config.path());
@@ -213,6 +211,9 @@ private slots:
         site.add(25002, 3);
         writeSettings("10.99.0.2", true);
         startTerminal();
+        // The window became active at once, as on a desktop: that is no return from the
+        // background and must not keep the automatic start from running.
+        QTRY_COMPARE(qGuiApp->applicationState(), Qt::ApplicationActive);
         QTRY_VERIFY_WITH_TIMEOUT(t->mainScreenShown(), SearchTimeout);
         QTRY_COMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
         QVERIFY(t->client.Connected());
@@ -434,5 +435,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTerminalE2E)
+int main(int argc, char *argv[])
+{
+    TerminalProgram::chooseStyle();
+    QGuiApplication app(argc, argv);
+    TestTerminalE2E test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_terminal_e2e.moc"

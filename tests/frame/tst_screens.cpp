@@ -1,6 +1,7 @@
 // The screens' controllers without a window, against a simulated unit on loopback: connecting
 // and refusing, the life cycle, the factory reset question, the Communication page, languages.
 #include "frame/Terminal.h"
+#include "link/SocketError.h"
 #include "sim/SimulatedUnit.h"
 
 #include "support/LoopbackUnit.h"
@@ -108,6 +109,40 @@ private slots:
         QVERIFY(unit->writeLog().isEmpty());
     }
 
+    // The platform's application states: only a return from the background is "will become
+    // foreground". A window that becomes active at start (desktop, offscreen) leaves the main
+    // screen pending, so that the automatic start can still run.
+    void applicationStates_data()
+    {
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<bool>("mainScreenPending");
+        QTest::addColumn<bool>("reconnected");
+        using S = Qt::ApplicationState;
+        QTest::newRow("active at start") << QList<int>{S::ApplicationActive} << true << false;
+        QTest::newRow("focus lost and back") << QList<int>{S::ApplicationActive, S::ApplicationInactive, S::ApplicationActive}
+                                             << true << false;
+        QTest::newRow("hidden and back") << QList<int>{S::ApplicationActive, S::ApplicationHidden, S::ApplicationActive}
+                                         << false << true;
+        QTest::newRow("suspended, hidden, inactive, back")
+            << QList<int>{S::ApplicationSuspended, S::ApplicationHidden, S::ApplicationInactive, S::ApplicationActive}
+            << false << true;
+    }
+    void applicationStates()
+    {
+        QFETCH(QList<int>, states);
+        make();
+        const bool goesToBackground = states.contains(Qt::ApplicationHidden) || states.contains(Qt::ApplicationSuspended);
+        if (goesToBackground) {
+            t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+            QVERIFY(t->client.Connected());
+        }
+        for (int s : states)
+            t->ApplicationStateChanged(Qt::ApplicationState(s));
+        QTEST(t->MainScreenPending, "mainScreenPending");
+        QTEST(goesToBackground && t->client.Connected(), "reconnected");
+        QCOMPARE(t->ReconnectOnResume, goesToBackground);
+    }
+
     void factoryResetAsksFirst()
     {
         make();
@@ -205,6 +240,95 @@ private slots:
         t->ShowSignInScreen();
         t->form1()->UserLevelClick(3, QStringLiteral("12345"));
         QVERIFY(!t->mainScreenShown());
+    }
+
+    // A tap on either search button while a search runs is ignored: no "no network" message,
+    // the automatic start stays on, the running search's result fills the list.
+    void aSecondSearchTapIsIgnored()
+    {
+        make();
+        t->UserWantAutoStartCom = true;
+        t->settings.setAutoStart(true);
+        int searches = 0;
+        bool searchingSeen = false;
+        t->searchDevices = [&] {
+            ++searches;
+            searchingSeen = t->searching();
+            t->form1()->ButtonSelectRECClick();
+            t->form2()->ButtonDetectClick();
+            return QStringList{QStringLiteral("127.0.0.1  WX4 RVX4 DG ")};
+        };
+        t->form1()->ButtonSelectRECClick();
+        QCOMPARE(searches, 1);
+        QVERIFY(searchingSeen);
+        QVERIFY(!t->searching());
+        QVERIFY(!t->messageBox.visible());
+        QVERIFY(t->UserWantAutoStartCom);
+        QVERIFY(t->settings.autoStart());
+        QCOMPARE(t->form1()->deviceList(), QStringList{QStringLiteral("127.0.0.1  WX4 RVX4 DG ")});
+    }
+
+    // The network goes away in the middle of the main screen's search: both screens list what
+    // was heard before, not what an earlier search had found.
+    void searchFailingMidwayListsWhatWasFound()
+    {
+        make();
+        const QHostAddress at(QStringLiteral("127.0.0.2"));
+        sim::SimulatedUnit found(25000);
+        QVERIFY(found.startDiscovery(at, 0, at));
+        t->discovery.Targets = {at};
+        t->discovery.Port = found.discoveryPort();
+        t->discovery.Limits.windowMs = 200;
+        t->discovery.Limits.waitMs = 50;
+        t->discovery.ProcessEvents = [this] {
+            if (!t->discovery.entries().isEmpty())
+                throw SocketError(ENETUNREACH, "send the search request: network is unreachable");
+        };
+        t->searchDevices = [this] { return t->discovery.DoSearchKEPLANwithMAC(); };
+        t->form1()->setDeviceList({QStringLiteral("10.0.0.9  WX4 RVX4 DG old")});
+        t->UserWantAutoStartCom = true;
+
+        t->form2()->ButtonDetectClick();
+        const QStringList heard{QStringLiteral("127.0.0.2  WX4 RVX4 DG ")};
+        QCOMPARE(t->form1()->deviceList(), heard);
+        QCOMPARE(t->form2()->property("comDevices").toStringList(), heard);
+        QCOMPARE(t->messageBox.text(), t->GetTrad(314));
+        QVERIFY(!t->UserWantAutoStartCom);
+        QVERIFY(!t->searching());
+    }
+
+    // The level is judged against PINs read from the unit, never against the zeros of an image
+    // emptied by a lost connection; once the unit is back the level still holds.
+    void levelOutlivesALostConnection_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("pin");
+        QTest::newRow("factory") << 3 << "8642";
+        QTest::newRow("installer") << 2 << "2468";
+        QTest::newRow("normal user") << 0 << "";
+    }
+    void levelOutlivesALostConnection()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, pin);
+        make();
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        t->form1()->EditPINChangeTracking(pin);
+        t->form1()->UserLevelClick(level, pin);
+        QCOMPARE(t->form2()->userView(), level);
+        t->poller.Timer1Timer();
+        QCOMPARE(t->form2()->userView(), level);
+
+        t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        QVERIFY(!t->client.Connected());
+        t->form2()->RefreshUser();
+        QCOMPARE(t->form2()->userView(), level);
+        QCOMPARE(t->User.UserFactory, level == 3);
+
+        t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        QVERIFY(t->client.Connected());
+        t->poller.Timer1Timer();
+        QCOMPARE(t->form2()->userView(), level);
     }
 };
 

@@ -280,6 +280,41 @@ private slots:
         QVERIFY(!d.running());
     }
 
+    // The list stops at the bound; modules beyond it are not listed.
+    void theListIsBounded()
+    {
+        sim::SimulatedUnit a(25000), b(25009), c(26005);
+        const QHostAddress at[] = {Loop2, QHostAddress(QStringLiteral("127.0.0.3")), QHostAddress(QStringLiteral("127.0.0.4"))};
+        QVERIFY(a.startDiscovery(at[0], 0, at[0]));
+        const quint16 port = a.discoveryPort();
+        QVERIFY(b.startDiscovery(at[1], port, at[1]));
+        QVERIFY(c.startDiscovery(at[2], port, at[2]));
+        Discovery d;
+        aim(d, {at[0], at[1], at[2]}, port);
+        d.Limits.maxEntries = 2;
+        QCOMPARE(d.DoSearchKEPLANwithMAC().size(), 2);
+        QCOMPARE(d.entries().size(), 2);
+    }
+
+    void announcedLoopback_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<QStringList>("targets");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("unit on the network") << "10.99.0.2" << QStringList{"255.255.255.255"} << true;
+        QTest::newRow("loopback heard by a broadcast") << "127.0.0.1" << QStringList{"255.255.255.255", "10.99.0.255"} << false;
+        QTest::newRow("loopback, search aimed at loopback") << "127.0.0.2" << QStringList{"127.0.0.2"} << true;
+    }
+    void announcedLoopback()
+    {
+        QFETCH(QString, announced);
+        QFETCH(QStringList, targets);
+        QList<QHostAddress> list;
+        for (const QString &t : targets)
+            list << QHostAddress(t);
+        QTEST(Discovery::announcedAddressUsable(announced, list), "usable");
+    }
+
     // A target the socket refuses does not stop the search while another takes the request;
     // when none does, the search fails with the socket's error.
     void refusedTargets()

@@ -97,6 +97,27 @@ private slots:
         QTest::newRow("byte 5 not 0x10") << protocol << false << QString() << 0 << QByteArray();
         QTest::newRow("19 bytes") << ValidReply.left(19) << false << QString() << 0 << QByteArray();
         QTest::newRow("empty") << QByteArray() << false << QString() << 0 << QByteArray();
+
+        // Replies that name no reachable module.
+        const struct {
+            const char *tag, *address, *mac;
+        } unusable[] = {
+            {"address 0.0.0.0", "00000000", "024b00a1b2c3"},
+            {"address 255.255.255.255", "ffffffff", "024b00a1b2c3"},
+            {"multicast 224.0.0.1", "010000e0", "024b00a1b2c3"},
+            {"multicast 239.255.1.2", "0201ffef", "024b00a1b2c3"},
+            {"MAC all zero", "1401a8c0", "000000000000"},
+            {"MAC all FF", "1401a8c0", "ffffffffffff"},
+        };
+        for (const auto &u : unusable) {
+            QByteArray d = ValidReply;
+            d.replace(16, 4, QByteArray::fromHex(u.address));
+            d.replace(10, 6, QByteArray::fromHex(u.mac));
+            QTest::newRow(u.tag) << d << false << QString() << 0 << QByteArray();
+        }
+        QByteArray edge = ValidReply;
+        edge.replace(16, 4, QByteArray::fromHex("ffffffdf"));   // 223.255.255.255: last unicast block
+        QTest::newRow("223.255.255.255 is unicast") << edge << true << "223.255.255.255" << 25019 << QByteArray("024b00a1b2c3");
     }
     void reply()
     {

@@ -17,5 +17,5 @@ Button {
     Accessible.name: label !== "" ? label : text
     onActiveFocusChanged: if (field) field.focusChanged(activeFocus)
     onClicked: if (field) field.clicked()
-    Accessible.onPressAction: if (enabled && field) field.clicked()
+    Accessible.onPressAction: if (enabled && visible && field) field.clicked()
 }

@@ -28,7 +28,7 @@ Rectangle {
                 text: root.texts["Tab" + index] || ""
                 font.pixelSize: Theme.fontNormal
                 onClicked: root.cfg.TabControlConfigChange(index)
-                Accessible.onPressAction: root.cfg.TabControlConfigChange(index)
+                Accessible.onPressAction: if (enabled && visible) root.cfg.TabControlConfigChange(index)
             }
         }
     }

@@ -48,7 +48,7 @@ Switch {
     onToggled: if (field) field.switched(checked)
     // A screen reader's toggle counts as the operator's own.
     Accessible.onToggleAction: {
-        if (!enabled)
+        if (!enabled || !visible)
             return
         toggle()
         toggled()

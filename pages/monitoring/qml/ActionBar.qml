@@ -37,7 +37,7 @@ Rectangle {
                 Accessible.name: entry.accessibleName || entry.name || ""
                 Accessible.checkable: entry.sticky || false
                 Accessible.checked: entry.pressed || false
-                Accessible.onPressAction: root.model.SpeedButtonClick(entry.number)
+                Accessible.onPressAction: if (enabled && visible) root.model.SpeedButtonClick(entry.number)
 
                 background: Rectangle {
                     anchors.fill: parent

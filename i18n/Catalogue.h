@@ -11,7 +11,8 @@ class Catalogue {
 public:
     static constexpr int Languages = 7;       // en, fr, nl, de, sv, da, hu
     static constexpr int French = 1;
-    static constexpr int MaxNumber = 999;
+    // The shipped rows use 1 to 999 (999 is the placeholder); the terminal's own texts start at 1001.
+    static constexpr int MaxNumber = 1999;
     static constexpr int MaxTextLength = 250;
     static constexpr const char *ResourcePath = ":/i18n/catalogue.tsv";
     static constexpr const char *EndMarker = "# end of catalogue";

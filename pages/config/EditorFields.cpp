@@ -1,6 +1,7 @@
 #include "pages/config/EditorFields.h"
 
 #include "core/Conversions.h"
+#include "i18n/Language.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -112,14 +113,16 @@ QString SteppedText(const NumberField &f, const QString &text, int steps, const 
     return FormatValue(f, std::clamp(v, r.low, r.high), locale);
 }
 
-QString NotANumberMessage(const QString &subject, const QString &text)
+// One multi-argument arg(): a '%' in a label or in the typed text is never read as a placeholder.
+QString NotANumberMessage(const Language &language, const QString &subject, const QString &text)
 {
-    return QStringLiteral("%1: \"%2\" is not a number; nothing was written.").arg(subject, text);
+    return language.GetTrad(1001).arg(subject, text);
 }
 
-QString OutOfRangeMessage(const QString &subject, const QString &text, const QString &low, const QString &high)
+QString OutOfRangeMessage(const Language &language, const QString &subject, const QString &text, const QString &low,
+                          const QString &high)
 {
-    return QStringLiteral("%1: %2 is outside %3 to %4; nothing was written.").arg(subject, text.trimmed(), low, high);
+    return language.GetTrad(1002).arg(subject, text.trimmed(), low, high);
 }
 
 } // namespace Editors

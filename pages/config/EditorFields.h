@@ -16,6 +16,7 @@
 #include <optional>
 #include <variant>
 
+class Language;
 class QLocale;
 class RegisterImage;
 
@@ -190,9 +191,10 @@ QString FormatValue(const NumberField &f, qint64 value, const QLocale &locale);
 // The text one or more steps up (or down, negative) from `text`, kept within the box's range.
 QString SteppedText(const NumberField &f, const QString &text, int steps, const QLocale &locale);
 
-// The messages of a refused text, built here only (the catalogue has no such texts).
+// The messages of a refused text, in the operator's language (texts 1001 and 1002).
 // `subject` names the box: its label and register, "Airflow I [40428]".
-QString NotANumberMessage(const QString &subject, const QString &text);
-QString OutOfRangeMessage(const QString &subject, const QString &text, const QString &low, const QString &high);
+QString NotANumberMessage(const Language &language, const QString &subject, const QString &text);
+QString OutOfRangeMessage(const Language &language, const QString &subject, const QString &text, const QString &low,
+                          const QString &high);
 
 } // namespace Editors

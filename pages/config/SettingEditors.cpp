@@ -235,10 +235,11 @@ void SettingEditors::refuse(Entry &e, const NumberField &f, int reg, const Conve
     const QLocale locale;
     const QString subject = subjectOf(e, reg);
     if (c.status == Conversion::NotANumber) {
-        t.ShowPopupMsg(NotANumberMessage(subject, text));
+        t.ShowPopupMsg(NotANumberMessage(t.language, subject, text));
     } else {
         const ValueRange r = AcceptedValues(f);
-        t.ShowPopupMsg(OutOfRangeMessage(subject, text, FormatValue(f, r.low, locale), FormatValue(f, r.high, locale)));
+        t.ShowPopupMsg(OutOfRangeMessage(t.language, subject, text, FormatValue(f, r.low, locale),
+                                         FormatValue(f, r.high, locale)));
     }
 }
 

@@ -357,6 +357,38 @@ private slots:
         QCOMPARE(last, shown);
     }
 
+    // The same refusals in the operator's language: the message follows the language chosen, the
+    // numbers keep the locale's notation.
+    void refusedTextsTranslated_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString airflow = QStringLiteral("Airflow I [40428]");
+        QTest::newRow("French, not a number") << 1 << "NumberBox2" << "12a"
+                                              << airflow + "\u00a0: «\u00a012a\u00a0» n'est pas un nombre\u00a0; rien n'a été écrit.";
+        QTest::newRow("French, outside the range") << 1 << "NumberBox2" << "70000"
+                                                   << airflow + "\u00a0: 70000 n'est pas compris entre 0 et 65535\u00a0; rien n'a été écrit.";
+        QTest::newRow("German, not a number") << 3 << "NumberBox2" << "12,5"
+                                              << airflow + ": „12,5“ ist keine Zahl; nichts geschrieben.";
+        QTest::newRow("German, outside a decimal range") << 3 << "NumberBox26" << "100,0"
+                                                         << "Soll [40447]: 100,0 liegt nicht zwischen 0,0 und 99,9; nichts geschrieben.";
+    }
+    void refusedTextsTranslated()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        t->language.setIndex(language);
+        editors->setLabel(QStringLiteral("NumberBox26"), QStringLiteral("Soll"));
+        set({{40428, 800}, {40447, 230}});
+        editors->refreshAll();
+        typeAndCommit(box, text);
+        QVERIFY(unit->writeLog().isEmpty());
+        QTEST(t->messageBox.text(), "message");
+    }
+
     void targetRules_data()
     {
         QTest::addColumn<QString>("box");

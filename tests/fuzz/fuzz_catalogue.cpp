@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     for (int n : c.numbers()) {
+        if (n < 1 || n > Catalogue::MaxNumber)
+            std::abort();
         for (int l = -1; l <= 10; ++l)
             if (c.text(n, l).size() > Catalogue::MaxTextLength)
                 std::abort();

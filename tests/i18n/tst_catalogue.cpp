@@ -21,6 +21,7 @@ const QByteArray Fixture =
     "387\t\t\t\t\t\t\t\n"
     "400\tTwo\\nlines \\\\ here\tDeux\\nlignes\t\t\t\t\t\n"
     "401\tEnglish only\t\t\t\t\t\t\n"
+    "1999\tLast\tDernier\tLaatste\tLetzter\tSista\tSidste\tUtolsó\n"
     "# end of catalogue\n";
 
 Catalogue loaded()
@@ -58,6 +59,8 @@ private slots:
         QTest::newRow("index 10 gives English") << 1 << 10 << "English";
         QTest::newRow("negative index gives English") << 1 << -1 << "English";
         QTest::newRow("line breaks and backslash") << 400 << 0 << "Two\nlines \\ here";
+        QTest::newRow("highest number") << 1999 << 3 << "Letzter";
+        QTest::newRow("above the highest number") << 2000 << 0 << "";
     }
     void lookups()
     {
@@ -112,7 +115,8 @@ private slots:
         QTest::newRow("missing field") << QByteArray(header + "5\ta\tb\tc\td\te\tf\n" + end) << "line 2: 7 fields";
         QTest::newRow("extra field") << QByteArray(header + "5\ta\tb\tc\td\te\tf\tg\th\n" + end) << "line 2: 9 fields";
         QTest::newRow("number 0") << QByteArray(header + "0\ta\tb\tc\td\te\tf\tg\n" + end) << "line 2: \"0\" is not";
-        QTest::newRow("number 1000") << QByteArray(header + "1000\ta\tb\tc\td\te\tf\tg\n" + end) << "line 2: \"1000\"";
+        QTest::newRow("number 2000") << QByteArray(header + "2000\ta\tb\tc\td\te\tf\tg\n" + end)
+                                     << "line 2: \"2000\" is not a text number from 1 to 1999";
         QTest::newRow("not a number") << QByteArray(header + "x1\ta\tb\tc\td\te\tf\tg\n" + end) << "line 2: \"x1\"";
         QTest::newRow("twice") << QByteArray(header + "5\ta\tb\tc\td\te\tf\tg\n5\ta\tb\tc\td\te\tf\tg\n" + end)
                                << "line 3: text 5 appears twice";
@@ -191,6 +195,40 @@ private slots:
                 missing << QString("%1 has no French").arg(n);
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join("; ")));
+    }
+
+    // The terminal's own texts (1001 and above) exist in every language, and no translation
+    // loses or invents a placeholder: QString::arg would leave "%2" on the screen or put a value
+    // in the wrong place.
+    void shippedPlaceholdersMatchEnglish()
+    {
+        Catalogue c;
+        QVERIFY(c.open());
+        static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+        const auto placeholders = [](const QString &text) {
+            QStringList found;
+            for (auto m = placeholder.globalMatch(text); m.hasNext();)
+                found << m.next().captured();
+            found.sort();
+            found.removeDuplicates();
+            return found;
+        };
+        QStringList wrong;
+        int own = 0;
+        for (int n : c.numbers()) {
+            const QStringList english = placeholders(c.raw(n, 0));
+            for (int l = 1; l < Catalogue::Languages; ++l) {
+                const QString text = c.raw(n, l);
+                if (text.isEmpty() && n > 1000)
+                    wrong << QString("%1 has no text in column %2").arg(n).arg(l);
+                else if (!text.isEmpty() && placeholders(text) != english)
+                    wrong << QString("%1 column %2: %3 instead of %4").arg(n).arg(l)
+                                 .arg(placeholders(text).join(' '), english.join(' '));
+            }
+            own += n > 1000;
+        }
+        QVERIFY(own >= 12);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     }
 
     // Every text number the program's code asks for, by any of the lookup forms, is in the

@@ -43,6 +43,7 @@ qt_add_qml_module(terminal_app
     frame/MessageBox.h frame/MessageBox.cpp
     frame/Terminal.h frame/Terminal.cpp
     frame/TerminalProgram.h frame/TerminalProgram.cpp
+    frame/FocusGuard.h frame/FocusGuard.cpp
     frame/MainScreen.h frame/MainScreen.cpp
     i18n/ScreenTexts.h i18n/ScreenTexts.cpp
     link/SignInScreen.h link/SignInScreen.cpp

@@ -16,10 +16,28 @@ constexpr int NavigationTexts[10] = {334, 13, 9, 8, 11, 10, 7, 12, 0, 301};
 
 } // namespace
 
-TForm2::TForm2(Terminal &terminal) : t(terminal)
+TForm2::TForm2(Terminal &terminal) : t(terminal), m_editors(terminal, terminal.LastEditorText)
 {
     m_menuVisible = QList<bool>(10, true);
     m_menuEnabled = QList<bool>(10, true);
+    m_editors.add(Editors::TextEntry{QStringLiteral("NumberBox66"), true});
+    // Left empty, the box shows its old port again: the port in use must be that one too.
+    connect(m_editors.field(QStringLiteral("NumberBox66")), &EditorField::stateChanged, this, [this] {
+        if (!m_editors.hasFocus(QStringLiteral("NumberBox66")))
+            portBoxLeft();
+    });
+}
+
+int TForm2::comDeviceIndex() const
+{
+    return DiscoveryDatagram::indexOfAddress(m_comDevices, t.DeviceIp);
+}
+
+void TForm2::portBoxLeft()
+{
+    const QString text = m_editors.text(QStringLiteral("NumberBox66"));
+    if (!text.isEmpty() && PortFromText(text) != t.DevicePort)
+        EditPortChange(text);
 }
 
 void TForm2::guarded(const std::function<void()> &handler)
@@ -105,6 +123,7 @@ void TForm2::Show()
     m_comDevices = t.form1()->deviceList();
     m_comAddress = t.DeviceIp;
     m_comPort = QString::number(t.DevicePort);
+    m_editors.setText(QStringLiteral("NumberBox66"), m_comPort);
     m_comAuto = t.UserWantAutoStartCom;
     emit changed();
 }
@@ -304,10 +323,15 @@ void TForm2::ComboEdit1Change(const QString &text, int index)
 {
     guarded([this, text, index] {
         Q_UNUSED(index);
-        t.CloseConnection();
-        t.DeviceIp = DiscoveryDatagram::entryAddress(text);
+        const QString address = DiscoveryDatagram::entryAddress(text);
+        // Each keystroke changes the unit: the connection to the old one closes, the next
+        // connect goes to the address typed.
+        if (address != t.DeviceIp)
+            t.CloseConnection();
+        t.DeviceIp = address;
         t.UnitName = text.contains(QLatin1Char(' ')) ? t.settings.unitName(t.DeviceIp) : QString();
         m_comAddress = text;
+        t.form1()->setConnectionFields(t.DeviceIp, t.DevicePort);
         emit changed();
     });
 }
@@ -315,9 +339,13 @@ void TForm2::ComboEdit1Change(const QString &text, int index)
 void TForm2::EditPortChange(const QString &text)
 {
     guarded([this, text] {
+        // Nothing typed yet (the box was just entered or wiped): the port stays.
+        if (text.trimmed().isEmpty())
+            return;
         t.CloseConnection();
         t.DevicePort = PortFromText(text);
         m_comPort = text;
+        t.form1()->setConnectionFields(t.DeviceIp, t.DevicePort);
         emit changed();
     });
 }
@@ -335,8 +363,11 @@ void TForm2::ButtonConnectDisconnectClick(const QString &address, const QString 
         }
         setRefreshVisible(false);
         t.DeviceIp = DiscoveryDatagram::entryAddress(address.trimmed());
-        t.DevicePort = PortFromText(port);
+        // An emptied port box still means the port in use.
+        if (!port.trimmed().isEmpty())
+            t.DevicePort = PortFromText(port);
         t.UnitName = t.settings.unitName(t.DeviceIp);
+        t.form1()->setConnectionFields(t.DeviceIp, t.DevicePort);
         TryConnect2(t.DeviceIp, t.DevicePort);
         setRefreshVisible(true);
     });

@@ -3,6 +3,7 @@
 // Communication page and the level view; it accepts or refuses a connected device.
 #include "access/UserLevel.h"
 #include "core/Poller.h"
+#include "pages/config/SettingEditors.h"
 
 #include <QObject>
 #include <QStringList>
@@ -30,6 +31,11 @@ class TForm2 : public QObject {
     Q_PROPERTY(QString comPort MEMBER m_comPort NOTIFY changed)
     Q_PROPERTY(bool comAutoConnect MEMBER m_comAuto NOTIFY changed)
     Q_PROPERTY(QStringList comDevices MEMBER m_comDevices NOTIFY changed)
+    // The entry of comDevices that is the current unit (DeviceIp), -1 when none is.
+    Q_PROPERTY(int comDeviceIndex READ comDeviceIndex NOTIFY changed)
+    // The Communication page's port box (NumberBox66) follows the setting editors' entry rule
+    // and gets its old text back when left empty.
+    Q_PROPERTY(SettingEditors *editors READ editors CONSTANT)
     Q_PROPERTY(bool comDevicesOpen MEMBER m_comDevicesOpen NOTIFY changed)
 
 public:
@@ -45,6 +51,8 @@ public:
     int userView() const { return int(m_view); }
     UserView view() const { return m_view; }
     bool navigationEnabled() const { return m_navEnabled; }
+    int comDeviceIndex() const;
+    SettingEditors *editors() { return &m_editors; }
 
     // Selects a navigation entry; runs the navigation handler when the index changes.
     Q_INVOKABLE void selectNavigation(int index);
@@ -52,6 +60,7 @@ public:
     Q_INVOKABLE void MenuItemClick(int index);
     Q_INVOKABLE void RefreshClick();
     Q_INVOKABLE void UserImageDoubleTap();
+    // An entry chosen from the drop-down, or the address typed (index -1), as it changes.
     Q_INVOKABLE void ComboEdit1Change(const QString &text, int index);
     Q_INVOKABLE void EditPortChange(const QString &text);
     Q_INVOKABLE void ButtonConnectDisconnectClick(const QString &address, const QString &port);
@@ -105,7 +114,10 @@ private:
     bool m_busy = false;
     bool m_barsVisible = true;
     bool m_addressLabelVisible = false;
+    void portBoxLeft();
+
     UserView m_view = UserView::Normal;
+    SettingEditors m_editors;
     QString m_comAddress, m_comPort;
     bool m_comAuto = false;
     QStringList m_comDevices;

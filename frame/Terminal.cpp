@@ -202,6 +202,7 @@ void Terminal::onConnected()
 
 void Terminal::onDisconnected()
 {
+    emit connectionLost();
     if (MainScreenActive && m_form2.navigationIndex() != Navigation::Network) {
         m_bars.ConnectionClosed();
         m_visu.ConnectionClosed();

@@ -149,6 +149,8 @@ signals:
     void connectionChanged();
     void repliesCounted();
     void searchingChanged();
+    // The connection closed; sent first, before the screens react.
+    void connectionLost();
 
 private:
     void onConnected();

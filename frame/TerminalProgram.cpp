@@ -1,5 +1,7 @@
 #include "frame/TerminalProgram.h"
 
+#include "frame/FocusGuard.h"
+
 #include <QQuickStyle>
 #include <QScreen>
 
@@ -32,7 +34,11 @@ bool TerminalProgram::load()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/TerminalApp/frame/qml/Main.qml")));
-    return !m_engine->rootObjects().isEmpty();
+    QQuickWindow *w = window();
+    if (!w)
+        return false;
+    new FocusGuard(w);
+    return true;
 }
 
 QQuickWindow *TerminalProgram::window() const

@@ -53,6 +53,14 @@ QString entryAddress(const QString &entry)
     return blank < 0 ? entry : entry.left(blank);
 }
 
+int indexOfAddress(const QStringList &entries, const QString &address)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        if (entryAddress(entries[i]) == address)
+            return i;
+    return -1;
+}
+
 void sortEntries(QStringList &entries)
 {
     // Case-insensitive like a sorted list box; equal texts keep their order.

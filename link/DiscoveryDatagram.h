@@ -41,6 +41,8 @@ std::optional<ModuleReply> parseReply(const QByteArray &datagram);
 QString entryText(const QString &ip, quint16 modelCode, const QString &rememberedName);
 // The address of a device-list entry or of a typed text: up to the first blank, or all of it.
 QString entryAddress(const QString &entry);
+// The first entry whose address is `address`; -1 when none is.
+int indexOfAddress(const QStringList &entries, const QString &address);
 // The device list's order: alphabetical by text, so 192.168.1.100 comes before 192.168.1.20.
 void sortEntries(QStringList &entries);
 

@@ -31,6 +31,11 @@ int TForm1::languageIndex() const
     return t.language.index();
 }
 
+int TForm1::currentDeviceIndex() const
+{
+    return DiscoveryDatagram::indexOfAddress(m_devices, t.DeviceIp);
+}
+
 bool TForm1::levelEnabled(int level) const
 {
     switch (level) {
@@ -311,5 +316,15 @@ void TForm1::addressTextReset()
 {
     m_address = t.DeviceIp;
     m_port = QString::number(t.DevicePort);
+    emit changed();
+}
+
+void TForm1::setConnectionFields(const QString &address, int port)
+{
+    const QString portText = QString::number(port);
+    if (address == m_address && portText == m_port)
+        return;
+    m_address = address;
+    m_port = portText;
     emit changed();
 }

@@ -13,6 +13,8 @@ class TForm1 : public QObject {
     Q_PROPERTY(QStringList languages READ languages NOTIFY textsChanged)
     Q_PROPERTY(int languageIndex READ languageIndex NOTIFY textsChanged)
     Q_PROPERTY(QStringList deviceList READ deviceList NOTIFY changed)
+    // The list entry of the current unit (DeviceIp), -1 when none is.
+    Q_PROPERTY(int currentDeviceIndex READ currentDeviceIndex NOTIFY changed)
     Q_PROPERTY(bool deviceListVisible MEMBER m_deviceListVisible NOTIFY changed)
     Q_PROPERTY(bool signInControlsVisible MEMBER m_signInVisible NOTIFY changed)
     Q_PROPERTY(bool advancedEnabled MEMBER m_advanced NOTIFY changed)
@@ -30,6 +32,7 @@ public:
     QStringList languages() const;
     int languageIndex() const;
     QStringList deviceList() const { return m_devices; }
+    int currentDeviceIndex() const;
     bool levelEnabled(int level) const;
 
     // Sign-in screen activation: language, texts, and the automatic start a moment later.
@@ -56,6 +59,8 @@ public:
     void setBusy(bool busy);
     void showSignInControls();
     void addressTextReset();
+    // The connection panel's fields, as the main screen's Communication page changes them.
+    void setConnectionFields(const QString &address, int port);
 
 signals:
     void textsChanged();

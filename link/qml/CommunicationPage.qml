@@ -26,22 +26,39 @@ Rectangle {
             inputMethodHints: Qt.ImhPreferNumbers
             onActivated: index => form.ComboEdit1Change(textAt(index), index)
             onAccepted: form.ComboEdit1Change(editText, -1)
+            // The address typed is the unit's address as it changes, not only after Return.
+            Connections {
+                target: comboEdit1.contentItem
+                ignoreUnknownSignals: true
+                function onTextEdited() { form.ComboEdit1Change(comboEdit1.editText, -1) }
+            }
             Connections {
                 target: form
                 function onChanged() { if (form.comDevicesOpen) comboEdit1.popup.open() }
             }
+            // The current unit stands out in the list.
+            delegate: ItemDelegate {
+                required property int index
+                required property string modelData
+                objectName: "ComDevice" + index
+                width: comboEdit1.width
+                text: modelData
+                font.bold: index === form.comDeviceIndex
+                highlighted: index === form.comDeviceIndex
+            }
             Accessible.name: texts.Label160 || ""
         }
         Label { objectName: "Label162"; text: texts.Label162 || ""; font.pixelSize: Theme.fontSmall; color: Theme.textMuted }
-        TextField {
+        NumberBox {
             id: editPort
-            objectName: "EditPortCom"
-            width: parent.width; height: Theme.touch
-            text: form.comPort
+            objectName: "NumberBox66"
+            host: form.editors
+            label: texts.Label162 || ""
+            width: parent.width
+            horizontalAlignment: TextInput.AlignLeft
             inputMethodHints: Qt.ImhDigitsOnly
             validator: IntValidator { bottom: 0; top: 65535 }
             onTextEdited: form.EditPortChange(text)
-            Accessible.name: texts.Label162 || ""
         }
         Button {
             objectName: "ButtonConnectDisconnect"

@@ -70,6 +70,7 @@ Rectangle {
                 height: Theme.touch
                 text: modelData
                 font.pixelSize: Theme.fontNormal
+                highlighted: index === form.currentDeviceIndex
                 onClicked: form.ListBox1ItemClick(index)
                 Accessible.name: modelData
                 Accessible.onPressAction: if (enabled && visible) form.ListBox1ItemClick(index)
@@ -101,7 +102,15 @@ Rectangle {
         echoMode: TextInput.Password
         inputMethodHints: Qt.ImhDigitsOnly
         horizontalAlignment: TextInput.AlignHCenter
-        maximumLength: 9
+        // A PIN has four digits; a tap on the field starts a new one instead of appending to
+        // the last.
+        maximumLength: 4
+        onActiveFocusChanged: {
+            if (activeFocus && text !== "") {
+                clear()
+                form.EditPINChangeTracking(text)
+            }
+        }
         onTextEdited: if (form.EditPINChangeTracking(text)) focusSink.forceActiveFocus()
         Accessible.name: texts.Label1 || ""
     }

@@ -86,6 +86,8 @@ signals:
     void currentIndexChanged();
     void itemsChanged();
     void stateChanged();
+    // The view should leave the box (its typing was dropped).
+    void leaveRequested();
 
 private:
     SettingEditors *m_host;

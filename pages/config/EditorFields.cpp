@@ -119,6 +119,11 @@ QString NotANumberMessage(const Language &language, const QString &subject, cons
     return language.GetTrad(1001).arg(subject, text);
 }
 
+QString NotConnectedMessage(const Language &language, const QString &subject)
+{
+    return language.GetTrad(1003).arg(subject);
+}
+
 QString OutOfRangeMessage(const Language &language, const QString &subject, const QString &text, const QString &low,
                           const QString &high)
 {

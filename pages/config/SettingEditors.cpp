@@ -28,6 +28,20 @@ QString registerSuffix(int reg)
 SettingEditors::SettingEditors(Terminal &terminal, QString &lastEditorText, QObject *parent)
     : QObject(parent), t(terminal), m_last(lastEditorText)
 {
+    connect(&t, &Terminal::connectionLost, this, &SettingEditors::connectionLost);
+}
+
+void SettingEditors::connectionLost()
+{
+    // What the operator was typing was meant for the unit that went away: it is dropped, not
+    // written to whatever unit is connected when the box is finally left.
+    for (const QString &name : std::as_const(m_order)) {
+        Entry &e = m_entries[name];
+        if (!e.field->focused() || !std::holds_alternative<NumberField>(e.row))
+            continue;
+        m_dropTyping = name;
+        emit e.field->leaveRequested();
+    }
 }
 
 // ---- declaring ----
@@ -111,6 +125,8 @@ void SettingEditors::enter(const QString &name, const QString &text)
         if (!e)
             return;
         e->field->setFocused(true);
+        if (name == m_dropTyping)
+            m_dropTyping.clear();
         if (!std::holds_alternative<NumberField>(e->row) && !std::holds_alternative<TextEntry>(e->row))
             return;
         // The operator types a fresh value into an empty box; its old text is remembered.
@@ -126,6 +142,8 @@ void SettingEditors::commit(const QString &name, const QString &text)
         Entry *e = find(name);
         if (!e)
             return;
+        if (name == m_dropTyping)
+            return;
         e->field->setText(text);
         if (const auto *f = std::get_if<NumberField>(&e->row))
             numberEditor(*e, *f, true);
@@ -139,6 +157,11 @@ void SettingEditors::exit(const QString &name, const QString &text)
         if (!e)
             return;
         e->field->setFocused(false);
+        if (name == m_dropTyping) {
+            m_dropTyping.clear();
+            e->field->setText(m_last);
+            return;
+        }
         e->field->setText(text);
         if (const auto *f = std::get_if<NumberField>(&e->row))
             numberEditor(*e, *f, false);
@@ -187,7 +210,11 @@ QString SettingEditors::stepped(const QString &name, const QString &text, int st
 {
     const Entry *e = find(name);
     const auto *f = e ? std::get_if<NumberField>(&e->row) : nullptr;
-    return f ? SteppedText(*f, text, steps, QLocale()) : text;
+    if (!f)
+        return text;
+    // Entering emptied the box: the steps start from what it showed then, not from the minimum.
+    const QString from = text.trimmed().isEmpty() && e->field->focused() ? m_last : text;
+    return SteppedText(*f, from, steps, QLocale());
 }
 
 // ---- number boxes ----
@@ -210,15 +237,15 @@ void SettingEditors::numberEditor(Entry &e, const NumberField &f, bool focused)
     }
     if (f.encoding == Encoding::Split) {
         // Two writes, each with its own failure message; a failed low word does not stop the high.
-        if (writeOrSay(reg, c.value & 0xFFFF))
+        if (writeOrSay(e, reg, c.value & 0xFFFF))
             m_last = text;
-        if (writeOrSay(reg + 1, (c.value >> 16) & 0xFFFF))
+        if (writeOrSay(e, reg + 1, (c.value >> 16) & 0xFFFF))
             m_last = text;
         return;
     }
     // Whatever the unit answered, unless the write raised: the image holds the value or still the
     // old one, which the next poll confirms.
-    if (!writeOrSay(reg, c.value))
+    if (!writeOrSay(e, reg, c.value))
         return;
     if (const auto *linked = std::get_if<Linked>(&f.role))
         recomputeLinked(*linked);
@@ -246,11 +273,13 @@ void SettingEditors::refuse(Entry &e, const NumberField &f, int reg, const Conve
 QString SettingEditors::subjectOf(const Entry &e, int reg) const
 {
     const QString label = e.field->label().trimmed();
-    return (label.isEmpty() ? QStringLiteral("Register") : label) + registerSuffix(reg);
+    return (label.isEmpty() ? t.GetTrad(1013) : label) + registerSuffix(reg);
 }
 
-bool SettingEditors::writeOrSay(int reg, qint64 value)
+bool SettingEditors::writeOrSay(const Entry &e, int reg, qint64 value)
 {
+    if (!connectedOrSay(e, reg))
+        return false;
     try {
         // The low 16 bits travel: a negative value of a signed register in two's complement.
         WriteRegisterToUnit(t.client, t.image, reg, qint16(quint16(value & 0xFFFF)));
@@ -259,6 +288,16 @@ bool SettingEditors::writeOrSay(int reg, qint64 value)
         t.ShowRegisterProblem(registerSuffix(reg));
         return false;
     }
+}
+
+bool SettingEditors::connectedOrSay(const Entry &e, int reg)
+{
+    if (t.client.Connected())
+        return true;
+    // Without a connection nothing is tried: the operator learns that, and which field was not
+    // written, rather than of a problem with a register.
+    t.ShowPopupMsg(NotConnectedMessage(t.language, subjectOf(e, reg)));
+    return false;
 }
 
 void SettingEditors::recomputeLinked(const Linked &linked)
@@ -319,6 +358,8 @@ void SettingEditors::switchEditor(Entry &e, const SwitchField &f, bool on)
     if (const auto *d = std::get_if<Switch::DependentsFirst>(&f.rule))
         showDependents(d->dependents, on);
     int reg = f.reg;
+    if (!connectedOrSay(e, reg))
+        return;
     try {
         WriteRegisterToUnit(t.client, t.image, reg, on ? 1 : 0);
         if (const auto *d = std::get_if<Switch::DependentsAfter>(&f.rule))
@@ -360,13 +401,16 @@ void SettingEditors::comboChosen(Entry &e, int index, bool byOperator)
         if (byOperator) {
             // One error block: when a write raises, the writes after it are not attempted.
             int reg = c->reg;
-            try {
-                for (const RegisterWrite &w : writesOf(e, *c, index)) {
-                    reg = w.reg;
-                    WriteRegisterToUnit(t.client, t.image, w.reg, qint16(w.value));
+            const QList<RegisterWrite> writes = writesOf(e, *c, index);
+            if (!writes.isEmpty() && connectedOrSay(e, writes.first().reg)) {
+                try {
+                    for (const RegisterWrite &w : writes) {
+                        reg = w.reg;
+                        WriteRegisterToUnit(t.client, t.image, w.reg, qint16(w.value));
+                    }
+                } catch (...) {
+                    t.ShowRegisterProblem(registerSuffix(reg));
                 }
-            } catch (...) {
-                t.ShowRegisterProblem(registerSuffix(reg));
             }
         }
         if (c->dependents)
@@ -378,7 +422,7 @@ void SettingEditors::comboChosen(Entry &e, int index, bool byOperator)
         if (c->dependents)
             c->dependents(tag);
         if (byOperator)
-            writeOrSay(c->reg, c->value ? c->value(tag) : tag);
+            writeOrSay(e, c->reg, c->value ? c->value(tag) : tag);
     }
 }
 
@@ -389,9 +433,9 @@ void SettingEditors::buttonPressed(Entry &e, const CommandButton &f)
     if (!e.field->enabled())
         return;
     const bool disable = !f.staysEnabled;
-    if (f.copy && writeOrSay(f.copy->target, t.image.word(f.copy->source)) && disable)
+    if (f.copy && writeOrSay(e, f.copy->target, t.image.word(f.copy->source)) && disable)
         e.field->setEnabled(false);
     // Disabled whatever the unit answered; a write that raised leaves it enabled.
-    if (writeOrSay(f.command, 1) && disable)
+    if (writeOrSay(e, f.command, 1) && disable)
         e.field->setEnabled(false);
 }

@@ -14,6 +14,8 @@
 //   not written: the box shows the register's value again and the message box says why.
 // - Switches, combo boxes and buttons write only on the operator's own action.
 // - The page refresh sets a control only while it does not have the focus, and never writes.
+// - When the connection closes, a value typed and not yet committed is dropped: the box is
+//   left and shows its old text. A write tried without a connection says so, naming the field.
 //
 // Every entry point from the views is guarded: nothing raised reaches the event loop.
 #include "pages/config/EditorField.h"
@@ -73,6 +75,8 @@ public:
     Q_INVOKABLE void clicked(const QString &name);
     // A switch, combo box or button gained or lost the focus (boxes use enter and exit).
     Q_INVOKABLE void setFocused(const QString &name, bool focused);
+    // The connection closed: the box being typed in lets go of its typing (see m_dropTyping).
+    void connectionLost();
     // The arrow keys: `text` moved by whole steps within the box's range.
     Q_INVOKABLE QString stepped(const QString &name, const QString &text, int steps) const;
 
@@ -126,7 +130,9 @@ private:
     void numberEditor(Entry &e, const Editors::NumberField &f, bool focused);
     void refuse(Entry &e, const Editors::NumberField &f, int reg, const Editors::Conversion &c, const QString &text);
     // One write with the failure message for its register; false when it raised.
-    bool writeOrSay(int reg, qint64 value);
+    bool writeOrSay(const Entry &e, int reg, qint64 value);
+    // True when connected; otherwise says "not connected", naming the field.
+    bool connectedOrSay(const Entry &e, int reg);
     void recomputeLinked(const Editors::Linked &linked);
     void switchEditor(Entry &e, const Editors::SwitchField &f, bool on);
     void comboChosen(Entry &e, int index, bool byOperator);
@@ -142,6 +148,8 @@ private:
 
     Terminal &t;
     QString &m_last;
+    // The box whose typing the lost connection dropped: leaving it writes nothing.
+    QString m_dropTyping;
     QHash<QString, Entry> m_entries;
     QStringList m_order;
 };

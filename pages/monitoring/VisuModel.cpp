@@ -63,6 +63,10 @@ void VisuModel::apply(const VisuView &view)
 
 void VisuModel::RefreshUnitName()
 {
+    // Only a name read from the unit is a name: the zeros of an image emptied by a lost
+    // connection would wipe the one remembered for the address.
+    if (!t.image.allKnown({40010, 40011, 40012, 40013, 40014, 40015, 40016, 40017}))
+        return;
     // The controller pads short names with NULs: the name ends at the first one.
     t.UnitName = TruncateAtNul(UnitNameCharacters(t.image));
     t.settings.SaveIPandDeviceName(t.DeviceIp, t.UnitName);

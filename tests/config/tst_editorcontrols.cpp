@@ -1,6 +1,7 @@
 // The QML controls of the setting editors in a window, driven by mouse, keyboard and the
 // accessibility actions, against a simulated unit on loopback: the entry rule, Return, leaving,
 // and that what the refresh changes never reaches the unit.
+#include "frame/FocusGuard.h"
 #include "frame/Terminal.h"
 #include "pages/config/SettingEditors.h"
 #include "sim/SimulatedUnit.h"
@@ -41,6 +42,7 @@ Window {
         spacing: 4
         NumberBox { objectName: "NumberBox25"; host: editors; width: 120 }
         NumberBox { objectName: "NumberBox2"; host: editors; width: 120 }
+        NumberBox { objectName: "NumberBox26"; host: editors; width: 120 }
         SettingSwitch { objectName: "Switch1"; host: editors }
         CodeCombo { objectName: "ComboBoxUnitesDebit"; host: editors }
         CommandButton { objectName: "Button3"; host: editors; text: "Start" }
@@ -128,7 +130,9 @@ private slots:
         editors->add({
             NumberField{"NumberBox25", 40425, Encoding::Tenths, 0, 99.9, 1, 0.5},
             {"NumberBox2", 40428, Encoding::Integer, 0, 99999, 0, 100},
+            {"NumberBox26", 40590, Encoding::Tenths, 0, 99.9, 1, 0.5},
         });
+        editors->setReadOnly(QStringLiteral("NumberBox26"), true);
         editors->add(SwitchField{"Switch1", 40431});
         editors->add(CodeCombo{"ComboBoxUnitesDebit", 40585});
         editors->add(CommandButton{"Button3", 40256});
@@ -144,10 +148,13 @@ private slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(engine.get());
         component.setData(Page, QUrl(QStringLiteral("qrc:/tests/EditorPage.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         QObject *root = component.createWithInitialProperties({{"editors", QVariant::fromValue(editors.get())}});
         QVERIFY2(root, qPrintable(component.errorString()));
         window.reset(qobject_cast<QQuickWindow *>(root));
         QVERIFY(window);
+        // Taps elsewhere leave the box being edited, as in the terminal's window.
+        new FocusGuard(window.get());
         window->show();
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -234,6 +241,70 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_Up);
         QCOMPARE(box->property("text").toString(), QString("20,5"));
         QVERIFY(unit->writeLog().isEmpty());   // a step is typing, not a commit
+    }
+
+    // An entered box is empty: its steps start from the value it showed, not from the minimum.
+    void stepsStartFromTheEnteredValue()
+    {
+        QQuickItem *box = item("NumberBox2");
+        set(40428, 1500);
+        editors->refreshAll();
+        click(box);
+        QCOMPARE(box->property("text").toString(), QString());
+        QTest::keyClick(window.get(), Qt::Key_Up);
+        QCOMPARE(box->property("text").toString(), QString("1600"));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(unit->writeLog(), Writes{W(40428, 1600)});
+    }
+
+    // A vertical drag on a box steps it, upwards increasing, from the value it showed.
+    void dragSteps()
+    {
+        QQuickItem *box = item("NumberBox25");
+        const QPoint centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, centre);
+        for (int dy = 2; dy <= 40; dy += 2)
+            QTest::mouseMove(window.get(), centre - QPoint(0, dy), 5);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centre - QPoint(0, 40));
+        QVERIFY(box->hasActiveFocus());
+        const double shown = QLocale().toDouble(box->property("text").toString());
+        QVERIFY2(shown > 21.0 && shown <= 23.0, qPrintable(box->property("text").toString()));
+        QVERIFY(unit->writeLog().isEmpty());   // a step is typing, not a commit
+    }
+
+    // The fault this guards against: tap a box (it empties), tap a read-only box, type and press
+    // Return: the keys went to the first box and wrote its register.
+    void aReadOnlyBoxTakesNoKeys()
+    {
+        QQuickItem *box = item("NumberBox2");
+        QQuickItem *readOnly = item("NumberBox26");
+        QVERIFY(!qvariant_cast<QQuickItem *>(readOnly->property("background"))->isVisible());   // no underline
+        click(box);
+        QVERIFY(box->hasActiveFocus());
+        click(readOnly);
+        QVERIFY(!box->hasActiveFocus());
+        QVERIFY(!readOnly->hasActiveFocus());
+        type(QStringLiteral("3300"));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QVERIFY(unit->writeLog().isEmpty());
+        editors->refreshAll();
+        QCOMPARE(box->property("text").toString(), QString("800"));
+        QCOMPARE(readOnly->property("text").toString(), QString("0,0"));
+    }
+
+    // A tap on an empty part of the page leaves the box: typed text is written by the exit rule
+    // and later keys go nowhere.
+    void aTapElsewhereLeavesTheBox()
+    {
+        QQuickItem *box = item("NumberBox2");
+        click(box);
+        type(QStringLiteral("12"));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(300, 390));
+        QVERIFY(!box->hasActiveFocus());
+        QCOMPARE(unit->writeLog(), Writes{W(40428, 12)});
+        type(QStringLiteral("9"));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(unit->writeLog(), Writes{W(40428, 12)});
     }
 
     void switchWritesOnTheOperatorsToggleOnly()

@@ -27,6 +27,11 @@ QString problem(int reg)
 {
     return QStringLiteral("Problem with register [%1]").arg(reg);
 }
+// A write tried without a connection: not attempted, the field named.
+QString notConnected(int reg, const QString &label = QStringLiteral("Register"))
+{
+    return QStringLiteral("%1 [%2]: not connected; nothing was written.").arg(label).arg(reg);
+}
 } // namespace
 
 class TestSettingEditors : public QObject {
@@ -121,8 +126,12 @@ class TestSettingEditors : public QObject {
 
     void fail(const QString &how)
     {
-        if (how == QLatin1String("raised")) {
+        if (how == QLatin1String("closed")) {
             t->client.Disconnect();
+        } else if (how == QLatin1String("reset")) {
+            sim::Faults f;
+            f.resetAfterRequests = 1;
+            unit->setFaults(f);
         } else if (how == QLatin1String("refused")) {
             sim::Faults f;
             f.exceptionReplies = 1;
@@ -248,23 +257,14 @@ private slots:
         QCOMPARE(editors->text(box), QString::number(t->image.word(40428)));
     }
 
-    void raisedWriteTriesOnceMoreOnExit_data()
-    {
-        QTest::addColumn<bool>("reset");
-        QTest::newRow("connection reset by the unit") << true;
-        QTest::newRow("connection closed") << false;
-    }
+    // A write that raises names its register and leaves LastEditorText as it was, so that
+    // leaving the box tries once more.
     void raisedWriteTriesOnceMoreOnExit()
     {
-        QFETCH(bool, reset);
         const QString box = QStringLiteral("NumberBox100");
-        if (reset) {
-            sim::Faults f;
-            f.resetAfterRequests = 1;
-            unit->setFaults(f);
-        } else {
-            t->client.Disconnect();
-        }
+        sim::Faults f;
+        f.resetAfterRequests = 1;
+        unit->setFaults(f);
         set({{40548, 800}});
         editors->refreshAll();
         editors->enter(box, editors->text(box));
@@ -275,21 +275,56 @@ private slots:
         QCOMPARE(t->image.word(40548), quint16(800));
         t->messageBox.dismiss();
 
+        // The reset closed the connection: the second try is not made, and says why.
         editors->exit(box, editors->text(box));
-        QCOMPARE(t->messageBox.text(), problem(40548));
-        QCOMPARE(t->messageBox.pending(), 1);
+        QCOMPARE(t->messageBox.text(), notConnected(40548));
         QCOMPARE(last, QString("800"));
         QVERIFY(unit->writeLog().isEmpty());
     }
 
-    void raisedSplitWritesBothWords()
+    // Without a connection nothing is tried: the message names the field, in the operator's
+    // language.
+    void writeWithoutConnectionNamesTheField()
     {
         t->client.Disconnect();
-        typeAndCommit(QStringLiteral("NumberBox62"), QStringLiteral("123456"));
-        // Each word is tried and named on its own.
-        QCOMPARE(t->messageBox.text(), problem(40600));
+        typeAndCommit(QStringLiteral("NumberBox2"), QStringLiteral("2000"));
+        QCOMPARE(t->messageBox.text(), notConnected(40428, QStringLiteral("Airflow I")));
         t->messageBox.dismiss();
-        QCOMPARE(t->messageBox.text(), problem(40601));
+        typeAndCommit(QStringLiteral("NumberBox62"), QStringLiteral("123456"));
+        QCOMPARE(t->messageBox.text(), notConnected(40600));
+        t->messageBox.dismiss();
+        QCOMPARE(t->messageBox.text(), notConnected(40601));
+        t->messageBox.dismiss();
+        t->language.setIndex(1);
+        typeAndCommit(QStringLiteral("NumberBox2"), QStringLiteral("2100"));
+        QVERIFY2(t->messageBox.text().startsWith(QStringLiteral("Airflow I [40428]")), qPrintable(t->messageBox.text()));
+        QVERIFY(t->messageBox.text() != notConnected(40428, QStringLiteral("Airflow I")));
+        QVERIFY(unit->writeLog().isEmpty());
+    }
+
+    // Typing left in a box when the unit goes away is dropped: leaving the box, even after the
+    // unit is back, writes nothing and shows the old value.
+    void typingDroppedWhenTheConnectionCloses()
+    {
+        const QString box = QStringLiteral("NumberBox2");
+        set({{40428, 1500}});
+        editors->refreshAll();
+        int leaveRequests = 0;
+        connect(editors->field(box), &EditorField::leaveRequested, this, [&] { ++leaveRequests; });
+        editors->enter(box, editors->text(box));
+        QCOMPARE(editors->text(box), QString());
+        t->client.Disconnect();
+        QCOMPARE(leaveRequests, 1);
+        t->client.Connect();
+        QVERIFY(t->client.Connected());
+        editors->commit(box, QStringLiteral("3300"));
+        editors->exit(box, QStringLiteral("3300"));
+        QCOMPARE(editors->text(box), QStringLiteral("1500"));
+        QVERIFY(!t->messageBox.visible());
+        QVERIFY(unit->writeLog().isEmpty());
+        // The next box entered writes as usual.
+        typeAndCommit(box, QStringLiteral("1600"));
+        QCOMPARE(unit->writeLog(), Writes{W(40428, 1600)});
     }
 
     void refusedWriteIsSilent()
@@ -488,17 +523,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("steps");
         QTest::addColumn<QString>("stepped");
-        QTest::newRow("tenths up") << "NumberBox25" << "21,0" << 1 << "21,5";
-        QTest::newRow("held at the maximum") << "NumberBox25" << "99,9" << 1 << "99,9";
-        QTest::newRow("signed, down") << "NumberBox46" << "0,0" << -3 << "-0,3";
-        QTest::newRow("empty box starts at the minimum") << "NumberBox2" << "" << 1 << "100";
-        QTest::newRow("held at what the register holds") << "NumberBox2" << "65500" << 1 << "65535";
+        QTest::addColumn<QString>("enteredWith");   // the box was entered showing this; empty: not entered
+        QTest::newRow("tenths up") << "NumberBox25" << "21,0" << 1 << "21,5" << "";
+        QTest::newRow("held at the maximum") << "NumberBox25" << "99,9" << 1 << "99,9" << "";
+        QTest::newRow("signed, down") << "NumberBox46" << "0,0" << -3 << "-0,3" << "";
+        QTest::newRow("empty box not entered starts at the minimum") << "NumberBox2" << "" << 1 << "100" << "";
+        QTest::newRow("held at what the register holds") << "NumberBox2" << "65500" << 1 << "65535" << "";
+        // Entering empties the box; stepping starts from the value it showed.
+        QTest::newRow("entered 1500, up") << "NumberBox2" << "" << 1 << "1600" << "1500";
+        QTest::newRow("entered 1500, drag down 3") << "NumberBox2" << "" << -3 << "1200" << "1500";
+        QTest::newRow("entered 21,5 tenths, up") << "NumberBox25" << "" << 1 << "22,0" << "21,5";
+        QTest::newRow("entered, then typed: from the typed value") << "NumberBox2" << "2000" << 1 << "2100" << "1500";
     }
     void arrowSteps()
     {
         QFETCH(QString, box);
         QFETCH(QString, text);
         QFETCH(int, steps);
+        QFETCH(QString, enteredWith);
+        if (!enteredWith.isEmpty()) {
+            editors->enter(box, enteredWith);
+            QCOMPARE(editors->text(box), QString());
+        }
         QTEST(editors->stepped(box, text, steps), "stepped");
     }
 
@@ -509,7 +555,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("reg");
         QTest::addColumn<bool>("on");
-        QTest::addColumn<QString>("fault");        // "", "refused", "raised"
+        QTest::addColumn<QString>("fault");        // "", "refused", "reset" (raises), "closed"
         QTest::addColumn<Writes>("writes");
         QTest::addColumn<QString>("dependent");
         QTest::addColumn<bool>("dependentShown");
@@ -518,8 +564,10 @@ private slots:
         QTest::newRow("on writes 1") << "Switch1" << 40431 << true << "" << Writes{W(40431, 1)} << "" << false << 0 << "";
         QTest::newRow("off writes 0") << "Switch1" << 40431 << false << "" << Writes{W(40431, 0)} << "" << false << 0 << "";
         QTest::newRow("refused: silent") << "Switch1" << 40431 << true << "refused" << Writes{} << "" << false << 0 << "";
-        QTest::newRow("raised: named") << "Switch1" << 40431 << true << "raised" << Writes{} << "" << false << 0
+        QTest::newRow("raised: named") << "Switch1" << 40431 << true << "reset" << Writes{} << "" << false << 0
                                        << problem(40431);
+        QTest::newRow("not connected: not tried, named") << "Switch1" << 40431 << true << "closed" << Writes{} << "" << false
+                                                         << 0 << notConnected(40431);
         QTest::newRow("follow-up when on") << "Switch7" << 40509 << true << "" << Writes{W(40509, 1), W(40203, 0)} << ""
                                            << false << 0 << "";
         QTest::newRow("no follow-up when off") << "Switch7" << 40509 << false << "" << Writes{W(40509, 0)} << "" << false
@@ -530,18 +578,18 @@ private slots:
                                               << true << 0 << "";
         QTest::newRow("dependents first, off") << "Switch3" << 40501 << false << "" << Writes{W(40501, 0)} << "NumberBox9"
                                                << false << 0 << "";
-        QTest::newRow("dependents first, even when raised") << "Switch3" << 40501 << true << "raised" << Writes{}
+        QTest::newRow("dependents first, even when raised") << "Switch3" << 40501 << true << "reset" << Writes{}
                                                             << "NumberBox9" << true << 0 << problem(40501);
         QTest::newRow("dependents after, on") << "Switch19" << 40546 << true << "" << Writes{W(40546, 1)} << "NumberBox67"
                                               << true << 0 << "";
         QTest::newRow("dependents after a refusal") << "Switch19" << 40546 << true << "refused" << Writes{} << "NumberBox67"
                                                     << true << 0 << "";
-        QTest::newRow("dependents after: not when raised") << "Switch19" << 40546 << true << "raised" << Writes{}
+        QTest::newRow("dependents after: not when raised") << "Switch19" << 40546 << true << "reset" << Writes{}
                                                            << "NumberBox67" << false << 0 << problem(40546);
         QTest::newRow("retranslate") << "Switch5" << 40608 << true << "" << Writes{W(40608, 1)} << "" << false << 1 << "";
         QTest::newRow("retranslate after a refusal") << "Switch5" << 40608 << false << "refused" << Writes{} << "" << false
                                                      << 1 << "";
-        QTest::newRow("no retranslate when raised") << "Switch5" << 40608 << true << "raised" << Writes{} << "" << false
+        QTest::newRow("no retranslate when raised") << "Switch5" << 40608 << true << "reset" << Writes{} << "" << false
                                                     << 0 << problem(40608);
     }
     void switches()
@@ -584,8 +632,10 @@ private slots:
         QTest::newRow("two registers, supply") << "ComboBoxConfigLS010VK3" << 2 << "" << Writes{W(40505, 1), W(40584, 1)} << "";
         QTest::newRow("a refusal does not stop the second") << "ComboBoxConfigLS010VK3" << 2 << "refused"
                                                             << Writes{W(40584, 1)} << "";
-        QTest::newRow("raised: the second is not tried") << "ComboBoxConfigLS010VK3" << 2 << "raised" << Writes{}
+        QTest::newRow("raised: the second is not tried") << "ComboBoxConfigLS010VK3" << 2 << "reset" << Writes{}
                                                          << problem(40505);
+        QTest::newRow("not connected: none tried") << "ComboBoxConfigLS010VK3" << 2 << "closed" << Writes{}
+                                                   << notConnected(40505);
         QTest::newRow("outside the items: nothing") << "ComboBoxUnitesDebit" << 5 << "" << Writes{} << "";
     }
     void codeCombos()
@@ -693,11 +743,11 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("copy then start") << "Button1" << "" << Writes{W(40254, 1500), W(40253, 1)} << false << QStringList{};
         QTest::newRow("copy refused, start") << "Button1" << "refused" << Writes{W(40253, 1)} << false << QStringList{};
-        QTest::newRow("copy and start raised") << "Button1" << "raised" << Writes{} << true
-                                               << QStringList{problem(40254), problem(40253)};
+        QTest::newRow("copy and start without a connection") << "Button1" << "closed" << Writes{} << true
+                                                             << QStringList{notConnected(40254), notConnected(40253)};
         QTest::newRow("plain") << "Button3" << "" << Writes{W(40256, 1)} << false << QStringList{};
         QTest::newRow("refused: disabled all the same") << "Button3" << "refused" << Writes{} << false << QStringList{};
-        QTest::newRow("raised: stays enabled") << "Button3" << "raised" << Writes{} << true << QStringList{problem(40256)};
+        QTest::newRow("raised: stays enabled") << "Button3" << "reset" << Writes{} << true << QStringList{problem(40256)};
         QTest::newRow("reset button stays enabled") << "Button9" << "" << Writes{W(40252, 1)} << true << QStringList{};
     }
     void commandButtons()

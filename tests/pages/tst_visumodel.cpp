@@ -446,6 +446,23 @@ private slots:
         QCOMPARE(t->settings.unitName("10.1.2.4"), QStringLiteral("AC"));
     }
 
+    // An image emptied by a lost connection holds no name: the remembered one stays, on
+    // screen and in the settings file.
+    void unitNameKeptWhenTheImageIsEmptied()
+    {
+        t->DeviceIp = QStringLiteral("10.1.2.3");
+        refresh("40010=0x4142");
+        t->visu()->RefreshUnitName();
+        t->image.clear();
+        t->visu()->RefreshUnitName();
+        QCOMPARE(t->UnitName, QStringLiteral("AB"));
+        QCOMPARE(t->settings.unitName("10.1.2.3"), QStringLiteral("AB"));
+        // Half a name read (its first block only) is no name either.
+        t->image.store(40010, {0x5859, 0x5A00});
+        t->visu()->RefreshUnitName();
+        QCOMPARE(t->settings.unitName("10.1.2.3"), QStringLiteral("AB"));
+    }
+
     // After a disconnection the address line is empty until the next refresh.
     void connectionClosedClearsHeader()
     {

@@ -21,9 +21,14 @@ TextField {
     visible: field ? field.visible : false
     enabled: field ? field.enabled : false
     readOnly: field ? field.readOnly : true
-    // A read-only box is not entered: entering would empty it for nothing.
+    // A read-only box is a plain value: it is not entered (entering would empty it for nothing),
+    // takes no focus, and has neither the underline nor the hover of an editable box. A tap on
+    // it leaves the box being edited (the window's focus guard).
     activeFocusOnPress: !readOnly
     activeFocusOnTab: !readOnly
+    hoverEnabled: !readOnly
+    selectByMouse: !readOnly
+    background.visible: !readOnly
     inputMethodHints: field && field.kind === "number" && field.decimals === 0 && field.minimum >= 0
                       ? Qt.ImhDigitsOnly : Qt.ImhFormattedNumbersOnly
     Accessible.name: label
@@ -37,10 +42,15 @@ TextField {
     Connections {
         target: box.field
         function onTextChanged() { box.show() }
+        // The connection closed while typing: the typing is dropped and the box left.
+        function onLeaveRequested() {
+            if (box.activeFocus)
+                box.focus = false
+        }
     }
 
     onActiveFocusChanged: {
-        if (!field)
+        if (!field || (readOnly && activeFocus))
             return
         if (activeFocus)
             field.enter(text)
@@ -49,10 +59,34 @@ TextField {
     }
     // Return commits and leaves editing; the exit that follows finds the value handled.
     onAccepted: {
-        if (field)
+        if (field && !readOnly)
             field.commit(text)
         focus = false
     }
+    // The arrow keys and a vertical drag step the value; an emptied box steps from the value it
+    // had when entered.
     Keys.onUpPressed: if (field && !readOnly) text = field.stepped(text, 1)
     Keys.onDownPressed: if (field && !readOnly) text = field.stepped(text, -1)
+    DragHandler {
+        id: stepDrag
+        objectName: "StepDrag"
+        target: null
+        xAxis.enabled: false
+        enabled: box.field !== null && !box.readOnly && box.enabled
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
+        property string startText
+        // Design units of drag per step, upwards increasing.
+        readonly property real stepDistance: 12
+        onActiveChanged: {
+            if (!active)
+                return
+            if (!box.activeFocus)
+                box.forceActiveFocus(Qt.MouseFocusReason)
+            startText = box.text
+        }
+        onTranslationChanged: {
+            if (active)
+                box.text = box.field.stepped(startText, Math.round(-translation.y / stepDistance))
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "sim/SimulatedUnit.h"
 #include "support/PrivateLan.h"
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -400,6 +401,143 @@ private slots:
         type("NumberBox26", "23");
         QTest::keyClick(window, Qt::Key_Return);
         QCOMPARE(unit.writeLog(), (QList<sim::WriteRecord>{{1, 40590, 230}}));
+    }
+
+    // The PIN field starts a new PIN at every tap and takes four digits.
+    void pinFieldStartsAfresh()
+    {
+        Site site;
+        site.add(26000, 2);
+        writeSettings("10.99.0.2", false);
+        startTerminal();
+        click("ButtonSelectREC");
+        QTRY_COMPARE_WITH_TIMEOUT(t->form1()->deviceList().size(), 1, SearchTimeout);
+        QTRY_VERIFY(item("Device0"));
+        click("Device0");
+        QTRY_VERIFY(t->client.Connected());
+        type("EditPIN", "1357");
+        QCOMPARE(t->EnteredPin, 1357);
+        type("EditPIN", "2468");
+        QCOMPARE(item("EditPIN")->property("text").toString(), QString("2468"));
+        QCOMPARE(t->EnteredPin, 2468);
+        QVERIFY(item("ImageUserAdmin")->isEnabled());
+        type("EditPIN", "864213");
+        QCOMPARE(item("EditPIN")->property("text").toString(), QString("8642"));
+        QCOMPARE(t->EnteredPin, 8642);
+    }
+
+    // On the Communication page the address typed is the unit's as it changes: the connection
+    // to the old unit closes, and Connect goes to the new one. The sign-in screen follows.
+    void typedAddressIsTheUnitsAddress()
+    {
+        Site site;
+        site.add(26000, 2);
+        site.add(25002, 3);
+        writeSettings("10.99.0.2", true);
+        startTerminal();
+        QTRY_COMPARE_WITH_TIMEOUT(t->form2()->navigationIndex(), int(Navigation::Visualisation), SearchTimeout);
+        QTRY_COMPARE(t->form1()->deviceList().size(), 2);
+        t->form2()->selectNavigation(Navigation::Communication);
+        QTRY_VERIFY(item("ComboEdit1") && item("ComboEdit1")->isVisible());
+        QCOMPARE(t->form2()->comDeviceIndex(), 0);   // the current unit stands out in the list
+
+        auto *edit = qvariant_cast<QQuickItem *>(item("ComboEdit1")->property("contentItem"));
+        QVERIFY(edit);
+        tapAt(edit);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char c : QByteArray("10.99.0.3"))
+            QTest::keyClick(window, c);
+        QVERIFY(!t->client.Connected());
+        QCOMPARE(t->DeviceIp, QString("10.99.0.3"));
+        QCOMPARE(t->form1()->property("addressText").toString(), QString("10.99.0.3"));
+        QCOMPARE(t->form2()->comDeviceIndex(), 1);
+        click("ButtonConnectDisconnect");
+        QTRY_VERIFY(t->client.Connected());
+        QCOMPARE(t->client.Host, QString("10.99.0.3"));
+        QTRY_COMPARE(t->image.word(40003), quint16(25002));
+        QVERIFY(site.nothingWritten());
+    }
+
+    // The port box follows the entry rule: entered it is empty, left empty it shows its port
+    // again; a port typed is the port in use, on both screens.
+    void portBoxEntryRule()
+    {
+        Site site;
+        site.add(26000, 2);
+        writeSettings("10.99.0.2", true);
+        startTerminal();
+        QTRY_COMPARE_WITH_TIMEOUT(t->form2()->navigationIndex(), int(Navigation::Visualisation), SearchTimeout);
+        t->form2()->selectNavigation(Navigation::Communication);
+        QTRY_VERIFY(item("NumberBox66") && item("NumberBox66")->isVisible());
+        QCOMPARE(item("NumberBox66")->property("text").toString(), QString("502"));
+        click("NumberBox66");
+        QCOMPARE(item("NumberBox66")->property("text").toString(), QString());
+        // A tap on the empty page below the controls.
+        QQuickItem *last = item("CheckBoxAuto");
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          last->mapToScene(QPointF(last->width() / 2, last->height() + 40)).toPoint());
+        QCOMPARE(item("NumberBox66")->property("text").toString(), QString("502"));
+        QVERIFY(t->client.Connected());
+        QCOMPARE(t->DevicePort, 502);
+
+        type("NumberBox66", "1502");
+        QCOMPARE(t->DevicePort, 1502);
+        QVERIFY(!t->client.Connected());
+        QCOMPARE(t->form1()->property("portText").toString(), QString("1502"));
+        QVERIFY(site.nothingWritten());
+    }
+
+    // A read-only box takes no keys: tapped after an editable box, the keys typed and Return go
+    // nowhere (they used to write the first box's register).
+    void keysNeverReachAnotherBox()
+    {
+        Site site;
+        site.add(26000, 2);
+        writeSettings("10.99.0.2", false);
+        startTerminal();
+        signIn(2, "2468");
+        openConfiguration();
+        QTRY_VERIFY(item("TabItemConfigCA")->isVisible());
+        QTRY_VERIFY(item("NumberBox85")->property("readOnly").toBool());
+        const quint16 before = site.units[0]->reg(40428);
+        click("NumberBox2");
+        QTRY_VERIFY2(item("NumberBox2")->hasActiveFocus(),
+                     qPrintable(QString("focus on %1").arg(window->activeFocusItem() ? window->activeFocusItem()->objectName() : "nothing")));
+        tapAt(item("NumberBox85"));
+        QVERIFY(!item("NumberBox2")->hasActiveFocus());
+        QVERIFY(!item("NumberBox85")->hasActiveFocus());
+        for (const char c : QByteArray("3300"))
+            QTest::keyClick(window, c);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::qWait(500);
+        QVERIFY(site.nothingWritten());
+        QCOMPARE(site.units[0]->reg(40428), before);
+        QTRY_COMPARE(item("NumberBox2")->property("text").toString(), QString::number(before));
+    }
+
+    // A screen reader's press goes through the same check as a tap: a hidden or disabled quick
+    // command does nothing.
+    void accessibilityRespectsTheControlsState()
+    {
+        Site site;
+        site.add(25002, 2);   // single flow: quick command 8 is disabled
+        writeSettings("10.99.0.2", true);
+        startTerminal();
+        QTRY_COMPARE_WITH_TIMEOUT(t->form2()->navigationIndex(), int(Navigation::Visualisation), SearchTimeout);
+        QTRY_VERIFY(item("SpeedButton7") && item("SpeedButton7")->isEnabled());
+        int tried = 0;
+        for (int i = 0; i <= 8; ++i) {
+            QQuickItem *b = item(QStringLiteral("SpeedButton%1").arg(i));
+            if (!b || (b->isVisible() && b->isEnabled()))
+                continue;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+            QVERIFY(a && a->actionInterface());
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            ++tried;
+        }
+        QVERIFY2(tried > 0, "no hidden or disabled quick command to try");
+        QTest::qWait(300);
+        QVERIFY(site.nothingWritten());
     }
 
     // Not a check: pictures of the Base tab for a look, on request.

@@ -1,10 +1,8 @@
 #include "core/Poller.h"
 
-#include "core/Delay.h"
 #include "link/IdModBusClient.h"
 #include "link/SocketError.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <exception>
@@ -12,18 +10,7 @@
 Q_LOGGING_CATEGORY(lcPoll, "poll", QtWarningMsg)
 
 namespace {
-struct Block {
-    int first;
-    int count;
-};
-// Block 1 decides whether the unit is still there; the other blocks may fail alone. Block 4
-// runs up to 40505 (the 0-10 V input on K3), which the screens show and which would otherwise
-// fall between two blocks and never be read.
-constexpr Block NormalBlocks[] = {{40001, 110}, {40150, 81}, {40300, 107}, {40421, 85}, {40506, 103}};
-// The full poll also reads the week programme (41000..41419) and the season periods (41800..).
-constexpr Block FullBlocks[] = {{40001, 90},  {40150, 81},  {40300, 5},   {40400, 106}, {40506, 103},
-                                {41000, 120}, {41120, 120}, {41240, 120}, {41360, 60},  {41800, 12}};
-constexpr int FullBlocksWithPause = 4;
+constexpr int FactoryPinRegister = 40576;
 
 QString errorText(const std::exception &e)
 {
@@ -31,9 +18,29 @@ QString errorText(const std::exception &e)
 }
 } // namespace
 
-Poller::Poller(TIdModBusClient &client, RegisterImage &image, QObject *parent)
-    : QObject(parent), delay(&Delay), m_client(client), m_image(image)
+const QList<PollBlock> &Poller::NormalBlocks()
 {
+    // Block 1 decides whether the unit is still there; the other blocks may fail alone. Block 4
+    // runs up to 40505 (the 0-10 V input on K3), which the screens show and which would otherwise
+    // fall between two blocks and never be read.
+    static const QList<PollBlock> blocks{
+        {40001, 110, true}, {40150, 81, true}, {40300, 107, true}, {40421, 85, true}, {40506, 103, false}};
+    return blocks;
+}
+
+const QList<PollBlock> &Poller::FullBlocks()
+{
+    // The full poll also reads the week programme (41000..41419) and the season periods (41800..).
+    static const QList<PollBlock> blocks{
+        {40001, 90, true},    {40150, 81, true},    {40300, 5, true},     {40400, 106, true}, {40506, 103, false},
+        {41000, 120, false}, {41120, 120, false}, {41240, 120, false}, {41360, 60, false}, {41800, 12, false}};
+    return blocks;
+}
+
+Poller::Poller(TIdModBusClient &client, RegisterImage &image, QObject *parent)
+    : QObject(parent), m_client(client), m_image(image)
+{
+    pause = [this](int ms, std::function<void()> then) { QTimer::singleShot(ms, this, std::move(then)); };
     m_timer.setInterval(DefaultInterval);
     connect(&m_timer, &QTimer::timeout, this, &Poller::Timer1Timer);
 }
@@ -78,18 +85,62 @@ void Poller::RefreshVariables()
     m_state = ::RefreshVariables(m_image);
 }
 
-bool Poller::readBlock(int firstReg, int count)
+void Poller::readBlocks(const QList<PollBlock> &blocks, int index, quint64 connection, bool applyVersionRule, Done done)
 {
-    QVector<quint16> words;
-    if (!m_client.ReadHoldingRegisters(firstReg, count, words)) {
-        qCDebug(lcPoll) << "block" << firstReg << "not read; old values kept";
-        return false;
+    const auto finished = [this, applyVersionRule, done](bool good) {
+        // Firmware before 2.5.0 has no factory PIN: the register holds something else there.
+        if (good && applyVersionRule && m_image.known(40005) && FirmwareVersionNumber(m_image) < 250)
+            m_image.setWord(FactoryPinRegister, 0);
+        if (done)
+            done(good);
+    };
+    // The connection the poll started on is gone (closed, or another unit since): nothing more
+    // is asked of it.
+    if (m_client.connectionNumber() != connection || !m_client.Connected()) {
+        finished(false);
+        return;
     }
-    m_image.store(firstReg, words);
-    return true;
+    const PollBlock block = blocks.at(index);
+    m_client.ReadHoldingRegisters(block.first, block.count,
+        [this, &blocks, index, connection, applyVersionRule, done, finished, block](const ModbusResult &r) {
+            if (r.ok()) {
+                m_image.store(block.first, r.words);
+            } else if (index == 0) {
+                // Block 1 decides whether the unit is still there. A failed socket has closed the
+                // connection already; a silent or refusing unit is closed here.
+                qCDebug(lcPoll) << "block 1 failed:" << r.error;
+                if (!r.unreachable())
+                    CloseConnection();
+                else
+                    m_image.clear();
+                m_timer.stop();
+                if (block.pauseAfter && !r.unreachable())
+                    pause(PollDelay, [finished] { finished(false); });
+                else
+                    finished(false);
+                return;
+            } else {
+                qCDebug(lcPoll) << "block" << block.first << "not read, old values kept:" << r.error;
+                if (r.unreachable()) {
+                    finished(false);
+                    return;
+                }
+            }
+            if (index + 1 >= blocks.size()) {
+                finished(true);
+                return;
+            }
+            const auto next = [this, &blocks, index, connection, applyVersionRule, done] {
+                readBlocks(blocks, index + 1, connection, applyVersionRule, done);
+            };
+            if (block.pauseAfter)
+                pause(PollDelay, next);
+            else
+                next();
+        });
 }
 
-bool Poller::GetModBus()
+void Poller::GetModBus(Done done)
 {
     const QString ip = screen.deviceIp ? screen.deviceIp() : m_client.Host;
     if (ip != m_client.Host) {
@@ -110,85 +161,35 @@ bool Poller::GetModBus()
         if (first)
             std::rethrow_exception(first);
     }
-
-    bool good = false;
-    try {
-        good = readBlock(NormalBlocks[0].first, NormalBlocks[0].count);
-        if (!good) {
-            CloseConnection();
-            m_timer.stop();
-        }
-        delay(PollDelay);
-    } catch (const std::exception &e) {
-        // A socket that failed under block 1 means the unit is gone just as surely as a
-        // time-out does: close, so that the screen shows it instead of frozen values.
-        qCDebug(lcPoll) << "block 1 failed:" << e.what();
-        try {
-            CloseConnection();
-        } catch (...) {
-        }
-        m_timer.stop();
-        good = false;
-    }
-    if (!good)
-        return false;
-
-    const int last = int(std::size(NormalBlocks)) - 1;
-    for (int i = 1; i <= last; ++i) {
-        try {
-            readBlock(NormalBlocks[i].first, NormalBlocks[i].count);
-            if (i < last)
-                delay(PollDelay);
-        } catch (const std::exception &e) {
-            qCDebug(lcPoll) << "block" << NormalBlocks[i].first << "raised:" << e.what();
-        }
-    }
-
-    // Firmware before 2.5.0 has no factory PIN: the register holds something else there.
-    if (FirmwareVersionNumber(m_image) < 250)
-        m_image.setWord(Registers::FactoryPin, 0);
-    return true;
+    ++m_polls;
+    readBlocks(NormalBlocks(), 0, m_client.connectionNumber(), true, [this, done = std::move(done)](bool good) {
+        --m_polls;
+        if (done)
+            done(good);
+    });
 }
 
-bool Poller::GetModBusTS()
+void Poller::GetModBusTS(Done done)
 {
-    if (!readBlock(FullBlocks[0].first, FullBlocks[0].count)) {
-        CloseConnection();
-        m_timer.stop();
-        delay(PollDelay);
-        return false;
-    }
-    delay(PollDelay);
-    for (int i = 1; i < int(std::size(FullBlocks)); ++i) {
-        readBlock(FullBlocks[i].first, FullBlocks[i].count);
-        if (i < FullBlocksWithPause)
-            delay(PollDelay);
-    }
-    return true;
+    ++m_polls;
+    readBlocks(FullBlocks(), 0, m_client.connectionNumber(), false, [this, done = std::move(done)](bool good) {
+        --m_polls;
+        if (done)
+            done(good);
+    });
 }
 
-void Poller::GetModBusChoice()
+bool Poller::pageNeedsPoll(int page) const
 {
-    switch (navigationIndex()) {
-    case Navigation::Home:
-    case Navigation::Network:
-        return;
-    default:
-        break;
-    }
-    try {
-        GetModBus();
-    } catch (...) {
-        popup(text(154));
-        select(Navigation::Communication);
-        throw;
-    }
+    return page != Navigation::Home && page != Navigation::Network;
 }
 
 void Poller::Timer1Timer()
 {
-    std::exception_ptr escaped;
-    bool told = false;   // the poll choice already showed its own message
+    if (m_cycleRunning)
+        return;
+    m_cycleRunning = true;
+    m_image.beginCycle();
     try {
         const int nav = navigationIndex();
         if (screen.showNetworkLayout)
@@ -199,124 +200,152 @@ void Poller::Timer1Timer()
         if (screen.refreshQuickCommandLook)
             screen.refreshQuickCommandLook();
 
-        if (m_client.Connected()) {
+        if (m_client.Connected() && pageNeedsPoll(nav)) {
             try {
-                GetModBusChoice();
-            } catch (...) {
-                escaped = std::current_exception();
-                told = true;
+                GetModBus([this](bool) { afterPoll(); });
+                return;
+            } catch (const std::exception &e) {
+                // Connecting to the changed address failed.
+                qCDebug(lcPoll) << "poll failed:" << e.what();
+                popup(text(154));
+                select(Navigation::Communication);
                 try {
                     m_client.Connect();
                 } catch (...) {
                 }
+                // An address that cannot be used at all: the timer stops with the connection.
+                const auto *se = dynamic_cast<const SocketError *>(&e);
+                m_stopAfterCycle = se && IsConnectionLost(se->errorNumber()) && !m_client.Connected();
             }
-        }
-
-        try {
-            if (screen.refreshUser)
-                screen.refreshUser();
-            RefreshVariables();
-            if (screen.refreshUnitName)
-                screen.refreshUnitName();
-            if (screen.refreshActionBar)
-                screen.refreshActionBar();
-            if (screen.refreshStatusBar)
-                screen.refreshStatusBar();
-        } catch (const std::exception &e) {
-            qCDebug(lcPoll) << "refresh abandoned:" << e.what();
-        }
-
-        try {
-            if (screen.refreshPage) {
-                const int page = navigationIndex();
-                switch (page) {
-                case Navigation::Visualisation:
-                case Navigation::Setpoints:
-                case Navigation::Configuration:
-                case Navigation::TimeTables:
-                case Navigation::Diagnostics:
-                case Navigation::Maintenance:
-                    screen.refreshPage(page);
-                    break;
-                default:
-                    break;
-                }
-            }
-        } catch (const std::exception &e) {
-            qCDebug(lcPoll) << "page refresh failed:" << e.what();
-        }
-        m_timer.start();
-    } catch (...) {
-        escaped = std::current_exception();
-    }
-
-    if (!escaped)
-        return;
-    try {
-        std::rethrow_exception(escaped);
-    } catch (const SocketError &e) {
-        if (IsConnectionLost(e.errorNumber())) {
-            m_timer.stop();
-            try {
-                CloseConnection();
-            } catch (...) {
-            }
-            m_client.ClearReceiveBuffer();
         }
     } catch (const std::exception &e) {
-        if (told)
-            qCDebug(lcPoll) << "cycle error:" << e.what();
-        else if (screen.showError)
+        if (screen.showError)
             screen.showError(errorText(e));
-        else
-            qCWarning(lcPoll) << "cycle error:" << e.what();
-    } catch (...) {
     }
+    afterPoll();
+}
+
+void Poller::afterPoll()
+{
+    try {
+        if (screen.refreshUser)
+            screen.refreshUser();
+        RefreshVariables();
+        if (screen.refreshUnitName)
+            screen.refreshUnitName();
+        if (screen.refreshActionBar)
+            screen.refreshActionBar();
+        if (screen.refreshStatusBar)
+            screen.refreshStatusBar();
+    } catch (const std::exception &e) {
+        qCDebug(lcPoll) << "refresh abandoned:" << e.what();
+    }
+
+    try {
+        if (screen.refreshPage) {
+            const int page = navigationIndex();
+            switch (page) {
+            case Navigation::Visualisation:
+            case Navigation::Setpoints:
+            case Navigation::Configuration:
+            case Navigation::TimeTables:
+            case Navigation::Diagnostics:
+            case Navigation::Maintenance:
+                screen.refreshPage(page);
+                break;
+            default:
+                break;
+            }
+        }
+    } catch (const std::exception &e) {
+        qCDebug(lcPoll) << "page refresh failed:" << e.what();
+    }
+    if (m_stopAfterCycle) {
+        m_stopAfterCycle = false;
+        m_timer.stop();
+        CloseConnection();
+    } else {
+        m_timer.start();
+    }
+    endCycle();
+}
+
+void Poller::endCycle()
+{
+    m_cycleRunning = false;
+    emit cycleFinished();
+    // Steps that waited for the cycle to end run now, in order; one may start another cycle.
+    while (!m_betweenCycles.isEmpty() && !m_cycleRunning) {
+        const std::function<void()> step = m_betweenCycles.takeFirst();
+        step();
+    }
+}
+
+void Poller::BetweenCycles(std::function<void()> step)
+{
+    if (!m_cycleRunning) {
+        step();
+        return;
+    }
+    m_betweenCycles.append(std::move(step));
 }
 
 void Poller::ManualRefresh()
 {
-    if (navigationIndex() == Navigation::Network)
+    if (navigationIndex() == Navigation::Network || !m_client.Connected())
         return;
-    QCoreApplication::processEvents();
-    try {
-        if (m_client.Connected()) {
-            m_timer.stop();
-            if (screen.showBusy)
-                screen.showBusy(true);
-            const int nav = navigationIndex();
-            if (nav == Navigation::TimeTables || nav == Navigation::Diagnostics)
-                GetModBusTS();
-            else
-                GetModBus();
-            if (screen.refreshUser)
-                screen.refreshUser();
-            RefreshVariables();
-            if (screen.refreshUnitName)
-                screen.refreshUnitName();
-            if (screen.refreshActionBar)
-                screen.refreshActionBar();
-            if (screen.refreshStatusBar)
-                screen.refreshStatusBar();
-            if (screen.refreshAllPages)
-                screen.refreshAllPages();
-            m_timer.start();
-        }
-    } catch (const std::exception &e) {
-        qCDebug(lcPoll) << "manual refresh failed:" << e.what();
-        popup(text(154));
-        m_timer.stop();
-        select(Navigation::Communication);
-    }
+    m_timer.stop();
     if (screen.showBusy)
-        screen.showBusy(false);
+        screen.showBusy(true);
+    const auto refreshed = [this](bool good) {
+        if (!good && !m_client.Connected()) {
+            popup(text(154));
+            m_timer.stop();
+            select(Navigation::Communication);
+        } else {
+            try {
+                if (screen.refreshUser)
+                    screen.refreshUser();
+                RefreshVariables();
+                if (screen.refreshUnitName)
+                    screen.refreshUnitName();
+                if (screen.refreshActionBar)
+                    screen.refreshActionBar();
+                if (screen.refreshStatusBar)
+                    screen.refreshStatusBar();
+                if (screen.refreshAllPages)
+                    screen.refreshAllPages();
+                m_timer.start();
+            } catch (const std::exception &e) {
+                qCDebug(lcPoll) << "manual refresh failed:" << e.what();
+                popup(text(154));
+                m_timer.stop();
+                select(Navigation::Communication);
+            }
+        }
+        if (screen.showBusy)
+            screen.showBusy(false);
+    };
+    BetweenCycles([this, refreshed] {
+        const int nav = navigationIndex();
+        try {
+            if (nav == Navigation::TimeTables || nav == Navigation::Diagnostics)
+                GetModBusTS(refreshed);
+            else
+                GetModBus(refreshed);
+        } catch (const std::exception &e) {
+            qCDebug(lcPoll) << "manual refresh failed:" << e.what();
+            refreshed(false);
+        }
+    });
 }
 
 void Poller::EnterTimeTables()
 {
     m_timer.stop();
-    delay(500);
-    GetModBusTS();
-    delay(500);
-    m_timer.start();
+    pause(500, [this] {
+        BetweenCycles([this] {
+            GetModBusTS([this](bool) { pause(500, [this] { m_timer.start(); }); });
+        });
+    });
 }

@@ -3,7 +3,6 @@
 // the device; the polls fill it and accepted writes patch it.
 #include <QVector>
 #include <array>
-#include <bitset>
 #include <QtGlobal>
 
 class RegisterImage {
@@ -24,7 +23,7 @@ public:
 
     // Whether the register holds a value that came from the unit (read, or written and accepted)
     // since the image was last cleared. A zero that was never read is no fact about the unit.
-    bool known(int reg) const { return contains(reg) && m_known.test(size_t(reg - FirstRegister)); }
+    bool known(int reg) const { return contains(reg) && m_readCycle[size_t(reg - FirstRegister)] != 0; }
     bool allKnown(std::initializer_list<int> regs) const
     {
         for (int reg : regs)
@@ -32,6 +31,19 @@ public:
                 return false;
         return true;
     }
+    // Known, but last read more than StaleAfterCycles poll cycles ago: its block keeps failing.
+    static constexpr quint32 StaleAfterCycles = 3;
+    bool stale(int reg) const
+    {
+        return known(reg) && m_cycle - m_readCycle[size_t(reg - FirstRegister)] > StaleAfterCycles;
+    }
+    bool anyStale(int firstReg, int lastReg) const;
+    // Milliseconds since the register was read; -1 when it is not known.
+    qint64 ageMs(int reg) const;
+
+    // The poll counts its cycles here; every read stamps its words with the cycle and the time.
+    void beginCycle() { ++m_cycle; }
+    quint32 cycle() const { return m_cycle; }
 
     void setWord(int reg, quint16 value);
     // Stores the words of a block read from `firstReg` on; words past the image are dropped.
@@ -44,5 +56,7 @@ public:
 
 private:
     std::array<quint16, Size> m_words{};
-    std::bitset<Size> m_known;
+    std::array<quint32, Size> m_readCycle{};    // 0: never read since the last clear
+    std::array<qint64, Size> m_readAt{};        // monotonic ms of that read
+    quint32 m_cycle = 1;
 };

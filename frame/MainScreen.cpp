@@ -258,39 +258,55 @@ void TForm2::SignedIn(UserView level)
     emit changed();
 }
 
-void TForm2::AcceptConnection(AfterConnect from)
+void TForm2::AcceptConnection(AfterConnect from, std::function<void()> then)
 {
     setBusy(true);
-    try {
-        t.poller.GetModBus();
-        RefreshUser();
-        t.poller.RefreshVariables();
-        t.bars()->RefreshActionBar();
-        t.bars()->RefreshStatusBar();
-        refreshAllPages();
-        if (t.state().DeviceSignatureOk) {
-            selectNavigation(Navigation::Visualisation);
-            setNavigationEnabled(true);
-            t.poller.Timer1().start();
-        } else {
-            t.ShowPopupMsg(t.GetTrad(153));
-            selectNavigation(Navigation::Communication);
-            setNavigationEnabled(false);
-        }
-    } catch (const std::exception &) {
+    const auto finish = [this, then] {
+        setRefreshVisible(true);
+        setBusy(false);
+        if (then)
+            then();
+    };
+    // The first poll could not be made: the unit is not there for reading.
+    const auto readFailed = [this, from] {
         if (from != AfterConnect::AutoStart)
             t.ShowPopupMsg(t.GetTrad(154));
         t.poller.Timer1().stop();
         selectNavigation(Navigation::Communication);
+    };
+    try {
+        t.poller.GetModBus([this, readFailed, finish](bool good) {
+            guarded([&] {
+                if (!good) {
+                    readFailed();
+                    return;
+                }
+                RefreshUser();
+                t.poller.RefreshVariables();
+                t.bars()->RefreshActionBar();
+                t.bars()->RefreshStatusBar();
+                refreshAllPages();
+                if (t.state().DeviceSignatureOk) {
+                    selectNavigation(Navigation::Visualisation);
+                    setNavigationEnabled(true);
+                    t.poller.Timer1().start();
+                } else {
+                    t.ShowPopupMsg(t.GetTrad(153));
+                    selectNavigation(Navigation::Communication);
+                    setNavigationEnabled(false);
+                }
+            });
+            finish();
+        });
+    } catch (const std::exception &) {
+        readFailed();
+        finish();
     }
-    setRefreshVisible(true);
-    setBusy(false);
 }
 
 void TForm2::TryConnect2(const QString &ip, int port)
 {
     setBusy(true);
-    QCoreApplication::processEvents();
     t.image.clear();
     try {
         t.poller.Timer1().stop();
@@ -301,10 +317,11 @@ void TForm2::TryConnect2(const QString &ip, int port)
     } catch (const std::exception &) {
         t.ShowPopupMsg(t.GetTrad(152));
     }
-    if (t.client.Connected())
+    if (t.client.Connected()) {
         AcceptConnection(AfterConnect::MainScreen);
-    else
-        selectNavigation(Navigation::Communication);
+        return;
+    }
+    selectNavigation(Navigation::Communication);
     setBusy(false);
 }
 
@@ -420,10 +437,9 @@ void TForm2::CheckBoxAutoClick(bool wasChecked)
 void TForm2::ButtonFactoryResetClick()
 {
     t.messageBox.Confirm(t.GetTrad(23) + QStringLiteral(" ?"), [this] {
-        try {
-            WriteRegisterToUnit(t.client, t.image, 40251, 1);
-        } catch (const std::exception &) {
-            t.ShowRegisterProblem(QStringLiteral(" [40251]"));
-        }
+        WriteRegisterToUnit(t.client, t.image, 40251, 1, [this](const ModbusResult &r) {
+            if (r.unreachable() && r.status != ModbusResult::Dropped)
+                t.ShowRegisterProblem(QStringLiteral(" [40251]"));
+        });
     });
 }

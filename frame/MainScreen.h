@@ -74,8 +74,9 @@ public:
     // Runs after every show of the main screen.
     void Show();
     void Traduire();
-    // After a connection opened: first poll and refreshes, then accept or refuse the device.
-    void AcceptConnection(AfterConnect from);
+    // After a connection opened: first poll and refreshes, then accept or refuse the device;
+    // `then` runs when that is decided (the first poll is answered).
+    void AcceptConnection(AfterConnect from, std::function<void()> then = {});
     void TryConnect2(const QString &ip, int port);
     void RefreshUser();
     void SignedIn(UserView level);

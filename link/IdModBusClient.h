@@ -1,28 +1,66 @@
 #pragma once
-// The terminal's one Modbus TCP client: a blocking exchange on the UI thread, one request on
-// the wire at a time, functions 3 and 6 only.
+// The terminal's one Modbus TCP client, functions 3 and 6 only. Exchanges are asynchronous on
+// the UI thread: a request goes out, the reply completes it later through the socket's
+// notifier, and the UI keeps running meanwhile. One request is on the wire at a time; the
+// others wait in order behind it. Any socket failure closes the connection through one path
+// (Disconnect and OnDisconnected), so a dead link always shows.
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 #include <QtGlobal>
+#include <deque>
 #include <functional>
+#include <memory>
 
-class TIdModBusClient {
+class QSocketNotifier;
+
+// How one exchange ended.
+struct ModbusResult {
+    enum Status {
+        Ok,            // the matching reply: words for a read, the echo for a write
+        TimedOut,      // no matching reply before the deadline
+        Exception,     // the device answered with an exception (exceptionCode)
+        Mismatch,      // a reply with another function code
+        Malformed,     // a reply that is no answer to the request (framing, byte count)
+        SocketFailed,  // the connection failed under the exchange (it is closed now)
+        NotConnected,  // nothing was sent: no connection
+        Dropped,       // nothing was sent, or the reply no longer counts: the connection was closed
+    };
+    Status status = NotConnected;
+    QVector<quint16> words;
+    quint8 exceptionCode = 0;
+    QString error;     // what happened, for messages and logs
+
+    bool ok() const { return status == Ok; }
+    // The device could not be reached at all (the "raised" outcome of a blocking call).
+    bool unreachable() const { return status == SocketFailed || status == NotConnected || status == Dropped; }
+};
+
+class TIdModBusClient : public QObject {
+    Q_OBJECT
 public:
     enum class ReuseSocket { Off, OSDependent, On };
+    using Done = std::function<void(const ModbusResult &)>;
 
-    TIdModBusClient() = default;
-    ~TIdModBusClient();
+    // A reply is at most this long: the 7-byte header and 253 bytes of PDU.
+    static constexpr int MaxReplySize = 260;
+    // A reply awaited longer than this is shown as waiting.
+    static constexpr int WaitingAfterMs = 500;
+
+    explicit TIdModBusClient(QObject *parent = nullptr);
+    ~TIdModBusClient() override;
     TIdModBusClient(const TIdModBusClient &) = delete;
     TIdModBusClient &operator=(const TIdModBusClient &) = delete;
 
-    // Settings; a change applies to the next operation or connection.
+    // Settings; a change applies to the next request or connection.
     QString Host;
     quint16 Port = 502;
     quint8 UnitID = 1;
     int BaseRegister = 40001;          // register R travels as wire address R - BaseRegister
-    quint32 TimeOut = 3000;            // ms for a whole reply; 0: take what is already there
-    int ReadTimeout = 20;              // ms of one wait for bytes inside the reply loop
+    quint32 TimeOut = 3000;            // ms from sending a request to the end of its reply
     int ConnectTimeout = 200;          // ms to open the TCP connection
     bool UseNagle = false;
     ReuseSocket ReuseSocketOption = ReuseSocket::Off;
@@ -38,33 +76,62 @@ public:
     // Opens the connection within ConnectTimeout and resets the transaction counter.
     // Raises SocketError when it cannot, ModbusError when already connected.
     void Connect();
-    // Closes the socket if it is open on this side and reports it; otherwise does nothing.
+    // Closes the connection if it is open and reports it. What is in flight and waiting is
+    // dropped: each completes with Dropped, after the close is reported.
     void Disconnect();
-    // True while the connection is open and has not failed.
-    bool Connected() const;
+    bool Connected() const { return m_fd >= 0; }
+    // Counts the connections opened: a step that started on one connection can tell that it is
+    // gone, even when another is open now.
+    quint64 connectionNumber() const { return m_generation; }
 
-    // Reads `count` holding registers from `reg` (at most 125 travel). `out` always receives
-    // `count` words, 0 where the reply carried none. True on a matching reply; false on a
-    // time-out, an exception, a mismatched or malformed reply. Raises SocketError when not
-    // connected or when the socket fails.
-    bool ReadHoldingRegisters(int reg, int count, QVector<quint16> &out);
-    // Writes one holding register; true when the device echoed function 6.
-    bool WriteRegister(int reg, qint16 value);
+    // Reads `count` holding registers from `reg` (at most 125 travel: the words of an Ok result
+    // are min(count, 125)). `done` runs once, later, never inside this call.
+    void ReadHoldingRegisters(int reg, int count, Done done);
+    // Writes one holding register; Ok when the device echoed function 6.
+    void WriteRegister(int reg, qint16 value, Done done);
 
-    // Forgets whatever bytes were received and not yet taken as a reply.
-    void ClearReceiveBuffer() { m_buffer.clear(); }
+    // Requests in flight and waiting.
+    int pending() const { return int(m_queue.size()) + (m_inFlight ? 1 : 0) + m_deferred; }
+    // True while a reply has been awaited longer than WaitingAfterMs.
+    bool waiting() const { return m_waiting; }
     int bufferedBytes() const { return int(m_buffer.size()); }
 
+signals:
+    void waitingChanged(bool waiting);
+    void idle();                       // the last pending request completed
+
 private:
-    bool exchange(quint8 function, int reg, quint16 field, int count, QVector<quint16> *out);
+    struct Request {
+        quint8 function;
+        int reg;
+        quint16 field;                 // write: the value
+        int count;                     // read: registers
+        quint8 unitId;
+        Done done;
+        quint16 tid = 0;
+    };
+
+    void enqueue(Request r);
+    void sendNext();
+    void onReadable();
+    void onDeadline();
+    void complete(ModbusResult result);
+    void failConnection(int errorNumber, const char *context);
+    void closeConnection(const ModbusResult &inFlightResult);
+    void setWaiting(bool waiting);
+    void discardWaitingBytes();
+    void finish(Request &r, ModbusResult result);
     quint16 nextTransactionId();
-    quint16 wireAddress(int reg) const;
-    void sendAll(const QByteArray &bytes);
-    bool receiveAvailable();           // false when the peer closed the connection
-    void waitReadable(int ms);
-    [[noreturn]] void fail(int errorNumber, const char *context);
+    std::string endpoint() const;
 
     int m_fd = -1;
-    bool m_failed = false;             // the peer closed or the socket failed; still open on this side
+    QSocketNotifier *m_readNotifier = nullptr;
+    std::unique_ptr<Request> m_inFlight;
+    std::deque<Request> m_queue;
     QByteArray m_buffer;
+    QTimer m_deadline;
+    QTimer m_waitingTimer;
+    bool m_waiting = false;
+    int m_deferred = 0;                // results of requests that could not be sent, on their way
+    quint64 m_generation = 0;          // the connection a request belongs to
 };

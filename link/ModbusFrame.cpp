@@ -64,8 +64,10 @@ quint16 transactionId(const QByteArray &frame)
 Reply checkReply(const QByteArray &frame, quint8 requestFunction, int count)
 {
     Reply r;
+    // A read asks for 125 registers at most; only those can come back.
+    count = std::clamp(count, 0, MaxReadQuantity);
     if (requestFunction == ReadHoldingRegisters)
-        r.words = QVector<quint16>(std::max(count, 0), 0);
+        r.words = QVector<quint16>(count, 0);
     if (frame.size() < HeaderSize + 1)
         return r;
     r.function = quint8(frame[7]);
@@ -76,9 +78,11 @@ Reply checkReply(const QByteArray &frame, quint8 requestFunction, int count)
             const int byteCount = quint8(frame[8]);
             if (9 + byteCount > frame.size())
                 return r;    // announces more than the frame holds
-            const int inReply = std::min(byteCount / 2, MaxReadQuantity);
-            const int n = std::min(inReply, count);
-            for (int i = 0; i < n; ++i)
+            // Words the request did not get are not zeros: a reply with another number of
+            // registers than asked for is no answer to this request.
+            if (byteCount != 2 * count)
+                return r;
+            for (int i = 0; i < count; ++i)
                 r.words[i] = get16(frame, 9 + 2 * i);
         }
         r.kind = Reply::Ok;
@@ -93,6 +97,22 @@ Reply checkReply(const QByteArray &frame, quint8 requestFunction, int count)
     }
     r.kind = Reply::Mismatch;
     return r;
+}
+
+QString exceptionName(quint8 code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("illegal function");
+    case 2: return QStringLiteral("illegal data address");
+    case 3: return QStringLiteral("illegal data value");
+    case 4: return QStringLiteral("server device failure");
+    case 5: return QStringLiteral("acknowledge");
+    case 6: return QStringLiteral("server device busy");
+    case 8: return QStringLiteral("memory parity error");
+    case 10: return QStringLiteral("gateway path unavailable");
+    case 11: return QStringLiteral("gateway target device failed to respond");
+    default: return QStringLiteral("exception %1").arg(code);
+    }
 }
 
 } // namespace ModbusFrame

@@ -1,6 +1,7 @@
 #pragma once
 // Modbus TCP frames as bytes: building requests and checking replies, without any socket.
 #include <QByteArray>
+#include <QString>
 #include <QVector>
 #include <QtGlobal>
 
@@ -34,8 +35,13 @@ struct Reply {
     quint8 exceptionCode = 0;          // for Exception
     QVector<quint16> words;            // for Ok on a read: exactly `count` words, 0 where the reply had none
 };
-// count: registers asked for (reads) — the words vector always has this size for a read.
-// A byte count that runs past the frame is malformed; a short or empty register list is not.
+// count: registers asked for (reads); at most 125 travel, and the words vector of a read always
+// has that many entries (min(count, 125)).
+// A byte count that runs past the frame, or that is not two bytes per register asked for, is
+// malformed: nothing of such a reply is stored.
 Reply checkReply(const QByteArray &frame, quint8 requestFunction, int count);
+
+// The name of an exception code ("illegal data address", "server device busy", ...).
+QString exceptionName(quint8 code);
 
 } // namespace ModbusFrame

@@ -169,15 +169,13 @@ void TForm1::ListBox1ItemClick(int index)
         t.CloseConnection();
         t.DeviceIp = DiscoveryDatagram::entryAddress(entry);
         t.UnitName = entry.contains(QLatin1Char(' ')) ? t.settings.unitName(t.DeviceIp) : QString();
-        TryConnect1(t.DeviceIp, t.DevicePort);
-        CheckUser();
+        TryConnect1(t.DeviceIp, t.DevicePort, [this] { CheckUser(); });
     });
 }
 
-void TForm1::TryConnect1(const QString &ip, int port)
+void TForm1::TryConnect1(const QString &ip, int port, std::function<void()> then)
 {
     setBusy(true);
-    QCoreApplication::processEvents();
     t.image.clear();
     try {
         t.DeviceIp = ip;
@@ -187,18 +185,22 @@ void TForm1::TryConnect1(const QString &ip, int port)
     } catch (const std::exception &) {
         t.ShowPopupMsg(t.GetTrad(152));
     }
+    const auto finish = [this, then] {
+        setBusy(false);
+        t.form2()->setBusy(false);
+        m_address = t.DeviceIp;
+        m_port = QString::number(t.DevicePort);
+        emit changed();
+        if (then)
+            guarded(then);
+    };
+    t.CreateMainScreen();
     if (t.client.Connected()) {
-        t.CreateMainScreen();
-        t.form2()->AcceptConnection(TForm2::AfterConnect::SignIn);
-    } else {
-        t.CreateMainScreen();
-        t.form2()->selectNavigation(Navigation::Communication);
+        t.form2()->AcceptConnection(TForm2::AfterConnect::SignIn, finish);
+        return;
     }
-    setBusy(false);
-    t.form2()->setBusy(false);
-    m_address = t.DeviceIp;
-    m_port = QString::number(t.DevicePort);
-    emit changed();
+    t.form2()->selectNavigation(Navigation::Communication);
+    finish();
 }
 
 void TForm1::TryAutoStart()
@@ -218,29 +220,32 @@ void TForm1::TryAutoStart()
         t.UserWantAutoStartCom = false;
         t.settings.setAutoStart(false);
     }
-    QCoreApplication::processEvents();
     bool abandoned = false;
     try {
         t.OpenConnection();
     } catch (const std::exception &) {
         abandoned = true;
     }
-    if (!abandoned && t.client.Connected())
-        t.form2()->AcceptConnection(TForm2::AfterConnect::AutoStart);
-    else
-        t.form2()->selectNavigation(Navigation::Communication);
-    if (!abandoned) {
-        t.EnteredPin = 0;
-        t.User = UserFlags();
-        // A refused device keeps the operator on Communication, the only page it allows.
-        const bool accepted = t.client.Connected() && t.state().DeviceSignatureOk;
-        t.form2()->selectNavigation(accepted ? Navigation::Visualisation : Navigation::Communication);
-        t.form2()->SignedIn(UserView::Normal);
-        t.ShowMainScreen();
-        t.form2()->setBusy(false);
+    const auto signIn = [this, abandoned] {
+        if (!abandoned) {
+            t.EnteredPin = 0;
+            t.User = UserFlags();
+            // A refused device keeps the operator on Communication, the only page it allows.
+            const bool accepted = t.client.Connected() && t.state().DeviceSignatureOk;
+            t.form2()->selectNavigation(accepted ? Navigation::Visualisation : Navigation::Communication);
+            t.form2()->SignedIn(UserView::Normal);
+            t.ShowMainScreen();
+            t.form2()->setBusy(false);
+        }
+        setBusy(false);
+        showSignInControls();
+    };
+    if (!abandoned && t.client.Connected()) {
+        t.form2()->AcceptConnection(TForm2::AfterConnect::AutoStart, [this, signIn] { guarded(signIn); });
+        return;
     }
-    setBusy(false);
-    showSignInControls();
+    t.form2()->selectNavigation(Navigation::Communication);
+    signIn();
 }
 
 void TForm1::UserLevelClick(int level, const QString &pinText)
@@ -298,10 +303,10 @@ void TForm1::ButtonConnectClick(const QString &address, const QString &port)
         }
         t.DeviceIp = address.trimmed();
         t.DevicePort = PortFromText(port);
-        TryConnect1(t.DeviceIp, t.DevicePort);
-        if (t.client.Connected() && m_devices.isEmpty())
-            t.ShowMainScreen();
-        setBusy(false);
+        TryConnect1(t.DeviceIp, t.DevicePort, [this] {
+            if (t.client.Connected() && m_devices.isEmpty())
+                t.ShowMainScreen();
+        });
     });
     ClosePanel();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sign-in screen: language, device search and list, connection panel, PIN and level buttons.
 #include <QObject>
+#include <functional>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
@@ -49,7 +50,8 @@ public:
     Q_INVOKABLE void ButtonConnectClick(const QString &address, const QString &port);
     Q_INVOKABLE void ClosePanel();
 
-    void TryConnect1(const QString &ip, int port);
+    // Connects and runs the first poll; `then` runs once the device is accepted or refused.
+    void TryConnect1(const QString &ip, int port, std::function<void()> then = {});
     void TryAutoStart();
     // Searches and fills the list; false when a search was running already.
     bool TryDetect();

@@ -41,6 +41,17 @@ QStringList ActiveAlarms(const RegisterImage &image, const Catalogue *catalogue)
     return alarms;
 }
 
+QStringList UnreadBlocks(const RegisterImage &image, const QList<PollBlock> &blocks)
+{
+    QStringList unread;
+    for (int i = 0; i < blocks.size(); ++i) {
+        const PollBlock &b = blocks[i];
+        if (!image.known(b.first))
+            unread << QStringLiteral("block %1 (%2-%3)").arg(i + 1).arg(b.first).arg(b.first + b.count - 1);
+    }
+    return unread;
+}
+
 QString ProbeReport(const RegisterImage &im, const DerivedState &s, const Catalogue *catalogue)
 {
     QString out;
@@ -93,9 +104,18 @@ QString ProbeReport(const RegisterImage &im, const DerivedState &s, const Catalo
     t << "option flags: " << (options.isEmpty() ? QStringLiteral("-") : options.join(QLatin1Char(' '))) << '\n';
     t << "RECTYPE: " << s.RECTYPE << "  FANTYPE: " << s.FANTYPE << "  BYPASSSTATUS: " << s.BYPASSSTATUS << '\n';
     const quint16 mode = im.word(Registers::CurrentMode);
-    t << "working mode: " << mode << ' ' << WorkingModeName(mode) << '\n';
+    if (im.known(Registers::CurrentMode))
+        t << "working mode: " << mode << ' ' << WorkingModeName(mode) << '\n';
+    else
+        t << "working mode: unknown (not read)\n";
     const QStringList alarms = ActiveAlarms(im, catalogue);
-    if (alarms.isEmpty())
+    // Alarm words that were not read say nothing about the unit's alarms.
+    bool alarmsKnown = true;
+    for (int r = Registers::FirstAlarm; r < Registers::FirstAlarm + Registers::AlarmWords; ++r)
+        alarmsKnown = alarmsKnown && im.known(r);
+    if (!alarmsKnown)
+        t << "alarms: unknown (not read)\n";
+    else if (alarms.isEmpty())
         t << "alarms: none\n";
     else
         t << "alarms:\n  " << alarms.join(QStringLiteral("\n  ")) << '\n';

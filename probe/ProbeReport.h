@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DerivedState.h"
+#include "core/Poller.h"
 #include "core/RegisterImage.h"
 
 #include <QString>
@@ -14,5 +15,7 @@ int AlarmTextNumber(int reg, int bit);
 // Active alarm bits of 40300..40304, as "register.bit", followed by the English text when a
 // catalogue is given.
 QStringList ActiveAlarms(const RegisterImage &image, const Catalogue *catalogue = nullptr);
+// The blocks of a poll whose registers were not read, as "block 3 (40300-40406)".
+QStringList UnreadBlocks(const RegisterImage &image, const QList<PollBlock> &blocks);
 // What the probe prints for a unit after one normal poll.
 QString ProbeReport(const RegisterImage &image, const DerivedState &state, const Catalogue *catalogue = nullptr);

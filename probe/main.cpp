@@ -1,5 +1,6 @@
 // unit-probe ADDRESS [PORT]: connects to a unit, runs one normal poll and prints what the
-// terminal would make of it. It never writes to the unit.
+// terminal would make of it. It never writes to the unit. Exit status: 0 all read, 2 usage,
+// 3 unreachable, 4 not a unit controller, 5 some blocks could not be read (named on stderr).
 #include "core/DerivedState.h"
 #include "core/Poller.h"
 #include "core/RegisterImage.h"
@@ -44,9 +45,15 @@ int main(int argc, char *argv[])
         err << "unit-probe: unreachable: " << e.what() << '\n';
         return 3;
     }
-    bool read = false;
+    bool read = false, finished = false;
     try {
-        read = poller.GetModBus();
+        poller.GetModBus([&](bool good) {
+            read = good;
+            finished = true;
+            app.quit();
+        });
+        if (!finished)
+            app.exec();
     } catch (const std::exception &e) {
         err << "unit-probe: read failed: " << e.what() << '\n';
         return 3;
@@ -68,5 +75,11 @@ int main(int argc, char *argv[])
         err << "unit-probe: alarm texts unavailable: " << catalogueError << '\n';
     out << "unit: " << args[1] << ':' << port << '\n' << ProbeReport(image, poller.state(), &catalogue);
     client.Disconnect();
+    // What could not be read is not reported as the unit's state: the probe says so and fails.
+    const QStringList unread = UnreadBlocks(image, Poller::NormalBlocks());
+    if (!unread.isEmpty()) {
+        err << "unit-probe: not read: " << unread.join(QStringLiteral(", ")) << '\n';
+        return 5;
+    }
     return 0;
 }

@@ -101,13 +101,28 @@ private:
         {
             QMutexLocker lock(&m_state->mutex);
             ++m_state->requestCount;
+            const quint8 function = modbus::functionCode(request);
+            const int reg = request.size() >= 12 ? 40001 + ((quint8(request[8]) << 8) | quint8(request[9])) : 0;
+            const int field = request.size() >= 12 ? ((quint8(request[10]) << 8) | quint8(request[11])) : 0;
+            if (m_state->requestLog.size() >= 10000)
+                m_state->requestLog.removeFirst();
+            m_state->requestLog.append({modbus::unitId(request), function, reg, field});
             Faults &f = m_state->faults;
-            if (f.resetAfterRequests > 0 && --f.resetAfterRequests == 0) {
-                f.resetAfterRequests = -1;
+            const bool silent = f.silentAt != 0 && reg == f.silentAt;
+            if ((f.resetAfterRequests > 0 && --f.resetAfterRequests == 0) || (f.resetAt != 0 && reg == f.resetAt)) {
+                if (f.resetAfterRequests == 0)
+                    f.resetAfterRequests = -1;
                 reset = true;
+            } else if (silent) {
+                modbus::respond(m_state->model, request);   // it takes effect, unanswered
             } else {
                 QByteArray reply;
-                if (f.exceptionReplies > 0) {
+                if (f.shortReplyAt != 0 && reg == f.shortReplyAt && function == 3 && field > 1) {
+                    QByteArray shorter = request;
+                    shorter[10] = char((field - 1) >> 8);
+                    shorter[11] = char((field - 1) & 0xFF);
+                    reply = modbus::withTransactionId(modbus::respond(m_state->model, shorter), modbus::transactionId(request));
+                } else if (f.exceptionReplies > 0) {
                     --f.exceptionReplies;
                     reply = modbus::exceptionReply(request, quint8(f.exceptionCode));
                 } else {
@@ -120,6 +135,10 @@ private:
                         if (f.staleReplies > 0) {
                             --f.staleReplies;
                             replies.append(staleCopy(reply));
+                        }
+                        for (int i = 0; i < f.floodFrames; ++i) {
+                            // Frames nobody asked for: a transaction id far from the client's.
+                            replies.append(modbus::withTransactionId(reply, quint16(modbus::transactionId(reply) + 30000 + i)));
                         }
                         if (f.garbageReplies > 0) {
                             --f.garbageReplies;

@@ -249,6 +249,18 @@ int SimulatedUnit::requestCount() const
     return d->state.requestCount;
 }
 
+QList<RequestRecord> SimulatedUnit::requestLog() const
+{
+    QMutexLocker lock(&d->state.mutex);
+    return d->state.requestLog;
+}
+
+void SimulatedUnit::clearRequestLog()
+{
+    QMutexLocker lock(&d->state.mutex);
+    d->state.requestLog.clear();
+}
+
 void SimulatedUnit::setFaults(const Faults &faults)
 {
     bool resetNow = false;

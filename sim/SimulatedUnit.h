@@ -38,6 +38,26 @@ struct Faults {
     int resetAfterRequests = -1; // when this many more requests have arrived, reset the connection (RST)
                                  // instead of answering the last of them; 0 resets open connections now
     int splitPauseMs = 5;        // pause between two chunks of a split reply
+    // Faults by register: a request whose first register is this one (function 3 or 6), on
+    // every occurrence until changed; 0: none.
+    int silentAt = 0;            // the request takes effect but gets no reply at all
+    int resetAt = 0;             // the connection is reset instead of answering
+    int shortReplyAt = 0;        // a read is answered with one register fewer than asked
+    // A flood: every reply is preceded by this many frames under a transaction id no request
+    // used, and unsolicited frames arrive before each reply.
+    int floodFrames = 0;
+};
+
+// One request received, in arrival order.
+struct RequestRecord {
+    quint8 unitId;
+    quint8 function;
+    int reg;        // first register, 40001 and up
+    int countOrValue;
+    bool operator==(const RequestRecord &o) const
+    {
+        return unitId == o.unitId && function == o.function && reg == o.reg && countOrValue == o.countOrValue;
+    }
 };
 
 class SimulatedUnit {
@@ -84,6 +104,8 @@ public:
     QList<WriteRecord> writeLog() const;
     void clearWriteLog();
     int requestCount() const;   // Modbus requests received, of any kind
+    QList<RequestRecord> requestLog() const;   // the last 10000 requests
+    void clearRequestLog();
 
     void setFaults(const Faults &faults);
     Faults faults() const;

@@ -20,6 +20,7 @@ struct UnitState {
     QByteArray mac;             // 6 bytes
     Faults faults;
     int requestCount = 0;
+    QList<RequestRecord> requestLog;
     QByteArray lastReply;       // the last reply frame sent, for stale copies
 };
 

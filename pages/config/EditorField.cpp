@@ -118,3 +118,11 @@ QString EditorField::stepped(const QString &text, int steps) const
 {
     return m_host->stepped(m_name, text, steps);
 }
+
+void EditorField::setPending(bool pending)
+{
+    if (pending == m_pending)
+        return;
+    m_pending = pending;
+    emit pendingChanged();
+}

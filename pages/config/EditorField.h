@@ -33,6 +33,8 @@ class EditorField : public QObject {
     Q_PROPERTY(bool enabled READ enabled NOTIFY stateChanged)
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY stateChanged)
     Q_PROPERTY(bool focused READ focused NOTIFY stateChanged)
+    // A write of this control is on its way to the unit.
+    Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
     // Number boxes: the range in the box's unit, its decimals and the step of the arrow keys.
     Q_PROPERTY(double minimum READ minimum CONSTANT)
     Q_PROPERTY(double maximum READ maximum CONSTANT)
@@ -53,6 +55,7 @@ public:
     bool enabled() const { return m_enabled; }
     bool readOnly() const { return m_readOnly; }
     bool focused() const { return m_focused; }
+    bool pending() const { return m_pending; }
     double minimum() const { return m_limits.minimum; }
     double maximum() const { return m_limits.maximum; }
     int decimals() const { return m_limits.decimals; }
@@ -68,6 +71,7 @@ public:
     void setEnabled(bool enabled);
     void setReadOnly(bool readOnly);
     void setFocused(bool focused);
+    void setPending(bool pending);
 
     // The view's events, passed to SettingEditors under this control's name.
     Q_INVOKABLE void enter(const QString &text);
@@ -86,6 +90,7 @@ signals:
     void currentIndexChanged();
     void itemsChanged();
     void stateChanged();
+    void pendingChanged();
     // The view should leave the box (its typing was dropped).
     void leaveRequested();
 
@@ -96,5 +101,5 @@ private:
     bool m_checked = false;
     int m_index = -1;
     QStringList m_items;
-    bool m_visible = true, m_enabled = true, m_readOnly = false, m_focused = false;
+    bool m_visible = true, m_enabled = true, m_readOnly = false, m_focused = false, m_pending = false;
 };

@@ -226,8 +226,12 @@ void SettingEditors::numberEditor(Entry &e, const NumberField &f, bool focused)
     const QString text = e.field->text();
     if (text.isEmpty())
         return;
-    // Left with the text it was entered with, or that was just written: nothing to do.
+    const QString name = e.field->name();
+    // Left with the text it was entered with, or that was just written: nothing to do. A text
+    // whose write is still on its way is not sent twice.
     if (!focused && text == m_last)
+        return;
+    if (m_writing.value(name) == text)
         return;
     const int reg = targetOf(f);
     const Conversion c = ConvertText(f, text, QLocale());
@@ -235,23 +239,56 @@ void SettingEditors::numberEditor(Entry &e, const NumberField &f, bool focused)
         refuse(e, f, reg, c, text);
         return;
     }
+    // Leaving the box now writes nothing more; a write that cannot be made gives the old text
+    // back (see writeFailed), so that leaving tries once more.
+    const QString before = m_last;
+    m_last = text;
+    m_writing.insert(name, text);
+    e.field->setPending(true);
     if (f.encoding == Encoding::Split) {
         // Two writes, each with its own failure message; a failed low word does not stop the high.
-        if (writeOrSay(e, reg, c.value & 0xFFFF))
-            m_last = text;
-        if (writeOrSay(e, reg + 1, (c.value >> 16) & 0xFFFF))
-            m_last = text;
+        auto failed = std::make_shared<bool>(false);
+        writeOrSay(name, reg, c.value & 0xFFFF, [failed](bool raised) { *failed = *failed || raised; });
+        writeOrSay(name, reg + 1, (c.value >> 16) & 0xFFFF, [this, name, text, before, failed](bool raised) {
+            writeDone(name, text, before, *failed || raised, nullptr);
+        });
         return;
     }
-    // Whatever the unit answered, unless the write raised: the image holds the value or still the
-    // old one, which the next poll confirms.
-    if (!writeOrSay(e, reg, c.value))
-        return;
-    if (const auto *linked = std::get_if<Linked>(&f.role))
-        recomputeLinked(*linked);
-    m_last = text;
+    // Whatever the unit answered, unless the write could not be made: the image holds the value
+    // or still the old one, which the next poll confirms.
+    const Linked *linked = std::get_if<Linked>(&f.role);
+    const std::optional<Linked> link = linked ? std::optional<Linked>(*linked) : std::nullopt;
+    writeOrSay(name, reg, c.value, [this, name, text, before, link](bool raised) {
+        writeDone(name, text, before, raised, link ? &*link : nullptr);
+    });
 }
 
+void SettingEditors::writeDone(const QString &name, const QString &text, const QString &before, bool raised,
+                               const Linked *linked)
+{
+    Entry *e = find(name);
+    if (m_writing.value(name) == text)
+        m_writing.remove(name);
+    if (e && !m_writing.contains(name))
+        e->field->setPending(false);
+    if (!raised) {
+        m_retryLeft.remove(name);
+        if (linked)
+            recomputeLinked(*linked);
+        return;
+    }
+    // The write could not be made: it is tried once more when the box is left (now, if it was
+    // left while the write was on its way).
+    if (m_last == text)
+        m_last = before;
+    if (m_retryLeft.contains(name)) {
+        m_retryLeft.remove(name);
+        return;
+    }
+    m_retryLeft.insert(name);
+    if (e && !e->field->focused() && e->field->text() == text)
+        numberEditor(*e, std::get<NumberField>(e->row), false);
+}
 void SettingEditors::refuse(Entry &e, const NumberField &f, int reg, const Conversion &c, const QString &text)
 {
     // Writing such a text as 0 could stop the fans: the box takes the register's value back, and
@@ -276,20 +313,30 @@ QString SettingEditors::subjectOf(const Entry &e, int reg) const
     return (label.isEmpty() ? t.GetTrad(1013) : label) + registerSuffix(reg);
 }
 
-bool SettingEditors::writeOrSay(const Entry &e, int reg, qint64 value)
+void SettingEditors::writeOrSay(const QString &name, int reg, qint64 value, std::function<void(bool raised)> then)
 {
-    if (!connectedOrSay(e, reg))
-        return false;
-    try {
-        // The low 16 bits travel: a negative value of a signed register in two's complement.
-        WriteRegisterToUnit(t.client, t.image, reg, qint16(quint16(value & 0xFFFF)));
-        return true;
-    } catch (...) {
-        t.ShowRegisterProblem(registerSuffix(reg));
-        return false;
+    const Entry *e = find(name);
+    if (!e || !connectedOrSay(*e, reg)) {
+        if (then)
+            then(true);
+        return;
     }
+    ++m_pendingWrites;
+    // The low 16 bits travel: a negative value of a signed register in two's complement.
+    WriteRegisterToUnit(t.client, t.image, reg, qint16(quint16(value & 0xFFFF)),
+                        [this, reg, then = std::move(then)](const ModbusResult &r) {
+                            --m_pendingWrites;
+                            const bool raised = r.unreachable();
+                            // A write dropped because the operator closed the connection is no
+                            // problem to report.
+                            if (raised && r.status != ModbusResult::Dropped)
+                                t.ShowRegisterProblem(registerSuffix(reg));
+                            if (then)
+                                then(raised);
+                            if (m_pendingWrites == 0)
+                                emit writesSettled();
+                        });
 }
-
 bool SettingEditors::connectedOrSay(const Entry &e, int reg)
 {
     if (t.client.Connected())
@@ -357,22 +404,32 @@ void SettingEditors::switchEditor(Entry &e, const SwitchField &f, bool on)
     e.field->setChecked(on);
     if (const auto *d = std::get_if<Switch::DependentsFirst>(&f.rule))
         showDependents(d->dependents, on);
-    int reg = f.reg;
-    if (!connectedOrSay(e, reg))
-        return;
-    try {
-        WriteRegisterToUnit(t.client, t.image, reg, on ? 1 : 0);
-        if (const auto *d = std::get_if<Switch::DependentsAfter>(&f.rule))
+    const QString name = e.field->name();
+    const SwitchField row = f;
+    e.field->setPending(true);
+    writeOrSay(name, f.reg, on ? 1 : 0, [this, name, row, on](bool raised) {
+        Entry *e = find(name);
+        if (e)
+            e->field->setPending(false);
+        if (raised)
+            return;
+        // Accepted or refused alike: the next poll tells which.
+        if (const auto *d = std::get_if<Switch::DependentsAfter>(&row.rule))
             showDependents(d->dependents, on);
-        if (std::holds_alternative<Switch::Retranslate>(f.rule) && retranslate)
+        if (std::holds_alternative<Switch::Retranslate>(row.rule) && retranslate)
             retranslate();
-        if (const auto *fu = std::get_if<Switch::FollowUp>(&f.rule); fu && on) {
-            reg = fu->reg;
-            WriteRegisterToUnit(t.client, t.image, reg, 0);
-        }
-    } catch (...) {
-        t.ShowRegisterProblem(registerSuffix(reg));
-    }
+        if (const auto *fu = std::get_if<Switch::FollowUp>(&row.rule); fu && on)
+            writeOrSay(name, fu->reg, 0, {});
+    });
+}
+void SettingEditors::writeInOrder(const QString &name, const QList<RegisterWrite> &writes, int index)
+{
+    // One after the other; when one cannot be made, the writes after it are not attempted.
+    const RegisterWrite w = writes.at(index);
+    writeOrSay(name, w.reg, qint16(w.value), [this, name, writes, index](bool raised) {
+        if (!raised && index + 1 < writes.size())
+            writeInOrder(name, writes, index + 1);
+    });
 }
 
 void SettingEditors::showDependents(const QStringList &names, bool on)
@@ -402,16 +459,8 @@ void SettingEditors::comboChosen(Entry &e, int index, bool byOperator)
             // One error block: when a write raises, the writes after it are not attempted.
             int reg = c->reg;
             const QList<RegisterWrite> writes = writesOf(e, *c, index);
-            if (!writes.isEmpty() && connectedOrSay(e, writes.first().reg)) {
-                try {
-                    for (const RegisterWrite &w : writes) {
-                        reg = w.reg;
-                        WriteRegisterToUnit(t.client, t.image, w.reg, qint16(w.value));
-                    }
-                } catch (...) {
-                    t.ShowRegisterProblem(registerSuffix(reg));
-                }
-            }
+            if (!writes.isEmpty())
+                writeInOrder(e.field->name(), writes, 0);
         }
         if (c->dependents)
             c->dependents(index);
@@ -422,7 +471,7 @@ void SettingEditors::comboChosen(Entry &e, int index, bool byOperator)
         if (c->dependents)
             c->dependents(tag);
         if (byOperator)
-            writeOrSay(e, c->reg, c->value ? c->value(tag) : tag);
+            writeOrSay(e.field->name(), c->reg, c->value ? c->value(tag) : tag, {});
     }
 }
 
@@ -430,12 +479,22 @@ void SettingEditors::comboChosen(Entry &e, int index, bool byOperator)
 
 void SettingEditors::buttonPressed(Entry &e, const CommandButton &f)
 {
-    if (!e.field->enabled())
+    if (!e.field->enabled() || e.field->pending())
         return;
     const bool disable = !f.staysEnabled;
-    if (f.copy && writeOrSay(e, f.copy->target, t.image.word(f.copy->source)) && disable)
-        e.field->setEnabled(false);
-    // Disabled whatever the unit answered; a write that raised leaves it enabled.
-    if (writeOrSay(e, f.command, 1) && disable)
-        e.field->setEnabled(false);
+    const QString name = e.field->name();
+    // Disabled whatever the unit answered; a write that could not be made leaves it enabled.
+    const auto written = [this, name, disable](bool raised) {
+        Entry *e = find(name);
+        if (e && !raised && disable)
+            e->field->setEnabled(false);
+    };
+    e.field->setPending(true);
+    if (f.copy)
+        writeOrSay(name, f.copy->target, t.image.word(f.copy->source), written);
+    writeOrSay(name, f.command, 1, [this, name, written](bool raised) {
+        if (Entry *e = find(name))
+            e->field->setPending(false);
+        written(raised);
+    });
 }

@@ -3,6 +3,8 @@
 // the views report the operator's events by control name, and this one implementation turns
 // them into register writes by the same rules for every control:
 //
+// - Writes are queued behind the exchange in flight; what follows a write (the image patch,
+//   linked values, messages, the retry on leaving) happens when the unit answers.
 // - Entry: entering a number box remembers its text in LastEditorText and empties it.
 // - A number box writes when Return commits it, and on leaving when its text differs from
 //   LastEditorText; an empty box writes nothing. After a write LastEditorText holds the text,
@@ -22,6 +24,7 @@
 #include "pages/config/EditorFields.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -37,6 +40,10 @@ class SettingEditors : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A page model owns its setting editors")
+signals:
+    // The last write sent has been answered.
+    void writesSettled();
+
 public:
     // lastEditorText: the one LastEditorText of the main screen, shared by all its pages.
     SettingEditors(Terminal &t, QString &lastEditorText, QObject *parent = nullptr);
@@ -75,6 +82,9 @@ public:
     Q_INVOKABLE void clicked(const QString &name);
     // A switch, combo box or button gained or lost the focus (boxes use enter and exit).
     Q_INVOKABLE void setFocused(const QString &name, bool focused);
+    // Writes sent and not yet answered.
+    int pendingWrites() const { return m_pendingWrites; }
+
     // The connection closed: the box being typed in lets go of its typing (see m_dropTyping).
     void connectionLost();
     // The arrow keys: `text` moved by whole steps within the box's range.
@@ -130,7 +140,12 @@ private:
     void numberEditor(Entry &e, const Editors::NumberField &f, bool focused);
     void refuse(Entry &e, const Editors::NumberField &f, int reg, const Editors::Conversion &c, const QString &text);
     // One write with the failure message for its register; false when it raised.
-    bool writeOrSay(const Entry &e, int reg, qint64 value);
+    // One write, queued behind the exchange in flight. `then(raised)` runs when it is over;
+    // raised: it could not be made (the failure message was shown).
+    void writeOrSay(const QString &name, int reg, qint64 value, std::function<void(bool raised)> then);
+    void writeDone(const QString &name, const QString &text, const QString &before, bool raised,
+                   const Editors::Linked *linked);
+    void writeInOrder(const QString &name, const QList<Editors::RegisterWrite> &writes, int index);
     // True when connected; otherwise says "not connected", naming the field.
     bool connectedOrSay(const Entry &e, int reg);
     void recomputeLinked(const Editors::Linked &linked);
@@ -150,6 +165,11 @@ private:
     QString &m_last;
     // The box whose typing the lost connection dropped: leaving it writes nothing.
     QString m_dropTyping;
+    // Boxes with a write on its way, and the text it carries.
+    QHash<QString, QString> m_writing;
+    // Boxes whose failed write is tried once more.
+    QSet<QString> m_retryLeft;
+    int m_pendingWrites = 0;
     QHash<QString, Entry> m_entries;
     QStringList m_order;
 };

@@ -199,76 +199,103 @@ void BarsModel::ConnectionClosed()
 
 // ---- presses ----
 
-bool BarsModel::writeAll(const QList<Write> &writes, const QString &suffix)
+void BarsModel::writeAll(const QList<Write> &writes, const QString &suffix, std::function<void(bool ok)> then, int index)
 {
-    for (const Write &w : writes) {
-        try {
-            // A refused write leaves the image alone; the press goes on.
-            WriteRegisterToUnit(t.client, t.image, w.reg, qint16(w.value));
-        } catch (...) {
-            t.ShowRegisterProblem(suffix);
-            return false;
-        }
+    if (index >= writes.size()) {
+        then(true);
+        return;
     }
-    return true;
+    const Write w = writes.at(index);
+    WriteRegisterToUnit(t.client, t.image, w.reg, qint16(w.value),
+                        [this, writes, suffix, then = std::move(then), index](const ModbusResult &r) {
+                            // A refused write leaves the image alone; the press goes on. One that
+                            // could not be made ends it (a connection closed by the operator
+                            // silently).
+                            if (r.unreachable()) {
+                                if (r.status != ModbusResult::Dropped)
+                                    t.ShowRegisterProblem(suffix);
+                                then(false);
+                                return;
+                            }
+                            writeAll(writes, suffix, then, index + 1);
+                        });
 }
 
 void BarsModel::SpeedButtonClick(int n)
 {
-    // No poll may come between the writes of one command.
+    // One press at a time: a tap while a press is being written is not a second press.
+    if (m_pressing)
+        return;
+    m_pressing = true;
+    // No poll may come between the writes of one command: they go out between two cycles,
+    // with the poll timer held until the last one is answered.
     QTimer &timer = t.poller.Timer1();
     timer.stop();
-    Guarded(t.messageBox, [&] { press(n); });
-    timer.start();
-    publish();
+    t.poller.BetweenCycles([this, n] {
+        QTimer &timer = t.poller.Timer1();
+        timer.stop();
+        const auto finished = [this] {
+            m_pressing = false;
+            t.poller.Timer1().start();
+            publish();
+        };
+        Guarded(t.messageBox, [&] { press(n, finished); });
+        if (m_pressing && !t.client.pending())
+            finished();
+    });
 }
 
-void BarsModel::press(int n)
+void BarsModel::press(int n, std::function<void()> done)
 {
     if (n < 0 || n >= int(m_button.size()))
-        return;
-    if (n == UpButton || n == DownButton) {
-        pressSetpoint(n == UpButton ? 5 : -5);
-        return;
-    }
+        return done();
+    if (n == UpButton || n == DownButton)
+        return pressSetpoint(n == UpButton ? 5 : -5, std::move(done));
     // A sticky button's own toggle does not count: the image decides what it shows.
     RefreshActionBar();
     const bool pressed = m_button[n].pressed;
+    const auto ended = [done](bool) { done(); };
     switch (n) {
     case 0:
         if (m_manualAutoTag == 1) {
-            if (!writeAll({{ControlRequest, 0}, {LeaveTimeTable, 0}}, QStringLiteral(" [40200]")))
-                return;
-            m_button[0].picture = QStringLiteral("ImageManu");
-            m_manualAutoTag = 0;
+            writeAll({{ControlRequest, 0}, {LeaveTimeTable, 0}}, QStringLiteral(" [40200]"), [this, done](bool ok) {
+                if (ok) {
+                    m_button[0].picture = QStringLiteral("ImageManu");
+                    m_manualAutoTag = 0;
+                }
+                done();
+            });
         } else {
-            if (!writeAll({{ControlRequest, 2}}, QStringLiteral(" [40200]")))
-                return;
-            m_button[0].picture = QStringLiteral("ImageAuto");
-            m_manualAutoTag = 1;
+            writeAll({{ControlRequest, 2}}, QStringLiteral(" [40200]"), [this, done](bool ok) {
+                if (ok) {
+                    m_button[0].picture = QStringLiteral("ImageAuto");
+                    m_manualAutoTag = 1;
+                }
+                done();
+            });
         }
         return;
     case 1:
     case 2:
     case 3:
-        writeAll({{ControlRequest, 0}, {SpeedRequest, quint16(pressed ? 0 : n)}},
-                 QStringLiteral(" [40200,40203]"));
+        writeAll({{ControlRequest, 0}, {SpeedRequest, quint16(pressed ? 0 : n)}}, QStringLiteral(" [40200,40203]"), ended);
         return;
     case BoostButton:
-        writeAll({{Boost, quint16(pressed ? 0 : 1)}}, QStringLiteral(" [40228]"));
+        writeAll({{Boost, quint16(pressed ? 0 : 1)}}, QStringLiteral(" [40228]"), ended);
         return;
     case BypassButton:
-        writeAll({{BypassForcing, quint16(pressed ? 0 : 1)}}, QStringLiteral(" [40223]"));
+        writeAll({{BypassForcing, quint16(pressed ? 0 : 1)}}, QStringLiteral(" [40223]"), ended);
         return;
     case ComfortButton:
-        pressComfort();
+        pressComfort(1, std::move(done));
         return;
     default:
+        done();
         return;
     }
 }
 
-void BarsModel::pressSetpoint(int delta)
+void BarsModel::pressSetpoint(int delta, std::function<void()> done)
 {
     // Half a degree on the setpoint in force; automatic and off have none to nudge.
     int reg = 0;
@@ -277,27 +304,33 @@ void BarsModel::pressSetpoint(int delta)
     else if (m_comfortTag == ComfortCooling)
         reg = CoolingSetpoint;
     else
-        return;
-    writeAll({{reg, quint16(t.image.word(reg) + delta)}}, QStringLiteral(" [%1]").arg(reg));
+        return done();
+    writeAll({{reg, quint16(t.image.word(reg) + delta)}}, QStringLiteral(" [%1]").arg(reg), [done](bool) { done(); });
 }
 
-void BarsModel::pressComfort()
+void BarsModel::pressComfort(int step, std::function<void()> done)
 {
     const DerivedState &s = t.state();
     const Unit unit{s.POST_HEAT, s.POST_COOL, s.COMPATIBLE_24};
-    // The contacts are read once; the two "off" registers again at each step, so that a step
-    // sees what the step before wrote.
+    // The contacts are read once per press (the image does not change them between steps); the
+    // two "off" registers again at each step, so that a step sees what the step before wrote.
     const bool contactCoolingOff = t.image.bit(Contacts, 12);
     const bool contactHeatingOff = t.image.bit(Contacts, 13);
-    for (int step = 1; step <= 3; ++step) {
+    for (; step <= 3; ++step) {
         const Batteries b = JudgeBatteries(contactCoolingOff, contactHeatingOff, t.image.word(CoolingOff),
                                            t.image.word(HeatingOff));
         const QList<Write> writes = ComfortStep(step, unit, b, t.image.word(AutoChangeover));
         if (writes.isEmpty())
             continue;
-        if (!writeAll(writes, QStringLiteral(" [%1]").arg(writes.first().reg)))
-            return;
+        writeAll(writes, QStringLiteral(" [%1]").arg(writes.first().reg), [this, step, done](bool ok) {
+            if (ok)
+                pressComfort(step + 1, done);
+            else
+                done();
+        });
+        return;
     }
+    done();
 }
 
 // ---- what the views see ----

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -63,18 +64,21 @@ private:
 
     void applyMode(quint16 mode);
     void refreshComfort();
-    void press(int n);
-    void pressComfort();
-    void pressSetpoint(int delta);
-    // Runs the writes in order; a refused write goes on, a failure shows the register problem
-    // with `suffix` and stops. False after a failure.
-    bool writeAll(const QList<QuickCommands::Write> &writes, const QString &suffix);
+    // A press writes its registers and calls `done` when the last is answered (or it stopped).
+    void press(int n, std::function<void()> done);
+    void pressComfort(int step, std::function<void()> done);
+    void pressSetpoint(int delta, std::function<void()> done);
+    // Runs the writes in order; a refused write goes on, one that cannot be made shows the
+    // register problem with `suffix` and stops: then(false).
+    void writeAll(const QList<QuickCommands::Write> &writes, const QString &suffix, std::function<void(bool ok)> then,
+                  int index = 0);
     QString accessibleName(const Button &b) const;
     void publish();
 
     Terminal &t;
     std::array<Button, 9> m_button;   // indexed by SpeedButton number
     int m_manualAutoTag = 0;
+    bool m_pressing = false;   // a press is being written
     int m_comfortTag = 0;
 
     StatusBarContent m_status;

@@ -5,6 +5,8 @@
 #include "sim/SimulatedUnit.h"
 
 #include <QTemporaryDir>
+#include "support/Wait.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -91,7 +93,7 @@ class TestBarsModel : public QObject {
     }
     void poll()
     {
-        QVERIFY(t->poller.GetModBus());
+        QCOMPARE(Wait::poll(t->poller), 1);
         t->poller.RefreshVariables();
     }
 
@@ -136,8 +138,6 @@ private slots:
     {
         t = std::make_unique<Terminal>(QStringLiteral("Vantor4HR"));
         QVERIFY(t->catalogue.open());
-        // Block reads follow one another without waiting: no event loop runs inside a test step.
-        t->poller.delay = [](qint64) {};
     }
 
     void cleanup()
@@ -533,6 +533,8 @@ private slots:
 
         bars().SpeedButtonClick(n);
 
+        QVERIFY(Wait::idle(t->client, &t->poller));
+
         QCOMPARE(logText(unit->writeLog()), writes);
         // Accepted writes are in the image at once.
         for (const sim::WriteRecord &w : unit->writeLog())
@@ -547,6 +549,7 @@ private slots:
         setUnit(Running);
         poll();
         bars().SpeedButtonClick(0);
+        QVERIFY(Wait::idle(t->client, &t->poller));
         // The button shows the new control at once; the control source follows at the next poll.
         QCOMPARE(picture(0), QStringLiteral("ImageAuto"));
         QCOMPARE(bars().manualAutoTag(), 1);
@@ -555,6 +558,7 @@ private slots:
         setUnit({{40087, 5}});
         poll();
         bars().SpeedButtonClick(0);
+        QVERIFY(Wait::idle(t->client, &t->poller));
         QCOMPARE(logText(unit->writeLog()), QStringLiteral("40200=0 40201=0"));
         QCOMPARE(picture(0), QStringLiteral("ImageManu"));
         QCOMPARE(bars().manualAutoTag(), 0);
@@ -586,6 +590,7 @@ private slots:
         setUnit(now);
         poll();
         bars().SpeedButtonClick(n);
+        QVERIFY(Wait::idle(t->client, &t->poller));
         QTEST(logText(unit->writeLog()), "writes");
     }
 
@@ -633,6 +638,7 @@ private slots:
             QCOMPARE(bars().comfortTag(), tag);
             unit->clearWriteLog();
             bars().SpeedButtonClick(4);
+            QVERIFY(Wait::idle(t->client, &t->poller));
             QCOMPARE(logText(unit->writeLog()), writes);
         }
         QVERIFY(!t->messageBox.visible());
@@ -668,6 +674,8 @@ private slots:
         unit->setFaults(f);
 
         bars().SpeedButtonClick(n);
+
+        QVERIFY(Wait::idle(t->client, &t->poller));
 
         QTEST(logText(unit->writeLog()), "writes");
         for (auto it = image.begin(); it != image.end(); ++it)
@@ -711,6 +719,8 @@ private slots:
         const QString pictureBefore = picture(0);
 
         bars().SpeedButtonClick(n);
+
+        QVERIFY(Wait::idle(t->client, &t->poller));
 
         QTEST(logText(unit->writeLog()), "writes");
         QCOMPARE(t->messageBox.text(), message);

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include "support/LoopbackUnit.h"
+#include "support/Wait.h"
 
 #include <QtTest>
 
@@ -180,6 +181,7 @@ private slots:
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item("NumberBox25"));
         QVERIFY(a);
         QCOMPARE(a->text(QAccessible::Name), QString("Heating"));
+        QVERIFY(Wait::idle(t->client));
         QVERIFY(unit->writeLog().isEmpty());
     }
 
@@ -193,7 +195,7 @@ private slots:
         type(QStringLiteral("21,5"));
         QTest::keyClick(window.get(), Qt::Key_Return);
         QVERIFY(!box->hasActiveFocus());
-        QCOMPARE(unit->writeLog(), Writes{W(40425, 215)});
+        QTRY_COMPARE(unit->writeLog(), Writes{W(40425, 215)});
         QCOMPARE(box->property("text").toString(), QString("21,5"));
     }
 
@@ -208,7 +210,7 @@ private slots:
         QCOMPARE(box->property("text").toString(), QString("12"));
         click(item("NumberBox25"));   // the focus moves on
         QVERIFY(!box->hasActiveFocus());
-        QCOMPARE(unit->writeLog(), Writes{W(40428, 12)});
+        QTRY_COMPARE(unit->writeLog(), Writes{W(40428, 12)});
     }
 
     void enteredAndLeftWritesNothing()
@@ -219,6 +221,7 @@ private slots:
         QCOMPARE(box->property("text").toString(), QString());
         editors->refreshAll();
         QCOMPARE(box->property("text").toString(), QString("21,0"));
+        QVERIFY(Wait::idle(t->client));
         QVERIFY(unit->writeLog().isEmpty());
     }
 
@@ -230,6 +233,7 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_Return);
         QCOMPARE(box->property("text").toString(), QString("800"));
         QCOMPARE(t->messageBox.text(), QString("Register [40428]: \"8OO\" is not a number; nothing was written."));
+        QVERIFY(Wait::idle(t->client));
         QVERIFY(unit->writeLog().isEmpty());
     }
 
@@ -240,6 +244,7 @@ private slots:
         type(QStringLiteral("20"));
         QTest::keyClick(window.get(), Qt::Key_Up);
         QCOMPARE(box->property("text").toString(), QString("20,5"));
+        QVERIFY(Wait::idle(t->client));
         QVERIFY(unit->writeLog().isEmpty());   // a step is typing, not a commit
     }
 
@@ -254,7 +259,7 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_Up);
         QCOMPARE(box->property("text").toString(), QString("1600"));
         QTest::keyClick(window.get(), Qt::Key_Return);
-        QCOMPARE(unit->writeLog(), Writes{W(40428, 1600)});
+        QTRY_COMPARE(unit->writeLog(), Writes{W(40428, 1600)});
     }
 
     // A vertical drag on a box steps it, upwards increasing, from the value it showed.
@@ -269,6 +274,7 @@ private slots:
         QVERIFY(box->hasActiveFocus());
         const double shown = QLocale().toDouble(box->property("text").toString());
         QVERIFY2(shown > 21.0 && shown <= 23.0, qPrintable(box->property("text").toString()));
+        QVERIFY(Wait::idle(t->client));
         QVERIFY(unit->writeLog().isEmpty());   // a step is typing, not a commit
     }
 
@@ -286,6 +292,7 @@ private slots:
         QVERIFY(!readOnly->hasActiveFocus());
         type(QStringLiteral("3300"));
         QTest::keyClick(window.get(), Qt::Key_Return);
+        QVERIFY(Wait::idle(t->client));
         QVERIFY(unit->writeLog().isEmpty());
         editors->refreshAll();
         QCOMPARE(box->property("text").toString(), QString("800"));
@@ -301,10 +308,10 @@ private slots:
         type(QStringLiteral("12"));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(300, 390));
         QVERIFY(!box->hasActiveFocus());
-        QCOMPARE(unit->writeLog(), Writes{W(40428, 12)});
+        QTRY_COMPARE(unit->writeLog(), Writes{W(40428, 12)});
         type(QStringLiteral("9"));
         QTest::keyClick(window.get(), Qt::Key_Return);
-        QCOMPARE(unit->writeLog(), Writes{W(40428, 12)});
+        QTRY_COMPARE(unit->writeLog(), Writes{W(40428, 12)});
     }
 
     void switchWritesOnTheOperatorsToggleOnly()
@@ -313,11 +320,12 @@ private slots:
         set(40431, 0);
         editors->refreshAll();
         QVERIFY(!sw->property("checked").toBool());   // the refresh turned it off: no write
+        QVERIFY(Wait::idle(t->client));
         QVERIFY(unit->writeLog().isEmpty());
         click(sw);
-        QCOMPARE(unit->writeLog(), Writes{W(40431, 1)});
+        QTRY_COMPARE(unit->writeLog(), Writes{W(40431, 1)});
         QVERIFY(accessibleAction(sw, QAccessibleActionInterface::toggleAction()));
-        QCOMPARE(unit->writeLog(), (Writes{W(40431, 1), W(40431, 0)}));
+        QTRY_COMPARE(unit->writeLog(), (Writes{W(40431, 1), W(40431, 0)}));
         QVERIFY(!sw->property("checked").toBool());
     }
 
@@ -327,10 +335,11 @@ private slots:
         set(40585, 0);
         editors->refreshAll();
         QCOMPARE(combo->property("currentIndex").toInt(), 0);
+        QVERIFY(Wait::idle(t->client));
         QVERIFY(unit->writeLog().isEmpty());
         combo->forceActiveFocus();
         QTest::keyClick(window.get(), Qt::Key_Down);
-        QCOMPARE(unit->writeLog(), Writes{W(40585, 1)});
+        QTRY_COMPARE(unit->writeLog(), Writes{W(40585, 1)});
         // While it has the focus the refresh leaves it alone.
         set(40585, 0);
         editors->refreshAll();
@@ -341,10 +350,11 @@ private slots:
     {
         QQuickItem *button = item("Button3");
         QVERIFY(accessibleAction(button, QAccessibleActionInterface::pressAction()));
-        QCOMPARE(unit->writeLog(), Writes{W(40256, 1)});
-        QVERIFY(!button->isEnabled());
+        QTRY_COMPARE(unit->writeLog(), Writes{W(40256, 1)});
+        QTRY_VERIFY(!button->isEnabled());
         click(button);
         QVERIFY(accessibleAction(button, QAccessibleActionInterface::pressAction()));
+        QVERIFY(Wait::idle(t->client));
         QCOMPARE(unit->writeLog().size(), 1);
     }
 };

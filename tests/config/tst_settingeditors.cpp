@@ -7,6 +7,7 @@
 
 #include "support/LoopbackUnit.h"
 
+#include "support/Wait.h"
 #include <QtTest>
 
 #include <memory>
@@ -109,6 +110,9 @@ class TestSettingEditors : public QObject {
         editors->retranslate = [this] { ++retranslations; };
     }
 
+    // The writes started have been answered.
+    void settle() { QVERIFY(Wait::idle(t->client, &t->poller)); }
+
     void set(const Regs &regs)
     {
         for (const RegisterWrite &r : regs)
@@ -205,6 +209,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(Writes, writes);
         typeAndCommit(box, text);
+        settle();
         QCOMPARE(unit->writeLog(), writes);
         for (const sim::WriteRecord &w : writes)
             QCOMPARE(t->image.word(w.reg), w.value);
@@ -244,8 +249,10 @@ private slots:
                 QVERIFY(editors->hasFocus(box));
             } else if (step.startsWith(QLatin1String("commit"))) {
                 editors->commit(box, arg);
+                settle();
             } else {
                 editors->exit(box, arg);
+                settle();
             }
         }
         QCOMPARE(unit->writeLog(), writes);
@@ -269,17 +276,48 @@ private slots:
         editors->refreshAll();
         editors->enter(box, editors->text(box));
         editors->commit(box, QStringLiteral("1000"));
+        settle();
         QCOMPARE(t->messageBox.text(), problem(40548));
         QCOMPARE(t->messageBox.pending(), 1);
         QCOMPARE(last, QString("800"));   // as it was: the exit tries again
-        QCOMPARE(t->image.word(40548), quint16(800));
+        // The reset closed the connection, through the one path: the image knows nothing now.
+        QVERIFY(!t->client.Connected());
+        QVERIFY(!t->image.known(40548));
         t->messageBox.dismiss();
 
-        // The reset closed the connection: the second try is not made, and says why.
+        // The reset closed the connection: what the box held was meant for a unit that is gone,
+        // so leaving it writes nothing more and shows the old text.
         editors->exit(box, editors->text(box));
-        QCOMPARE(t->messageBox.text(), notConnected(40548));
-        QCOMPARE(last, QString("800"));
+        settle();
+        QVERIFY(!t->messageBox.visible());
+        QCOMPARE(editors->text(box), QString("800"));
         QVERIFY(unit->writeLog().isEmpty());
+    }
+
+    // A write the unit leaves unanswered counts as refused: silent, sent once although the box
+    // was left while it was on its way, and shown as waiting meanwhile.
+    void aSilentUnitRefusesTheWrite()
+    {
+        const QString box = QStringLiteral("NumberBox100");
+        sim::Faults f;
+        f.silentAt = 40548;
+        unit->setFaults(f);
+        t->client.TimeOut = 300;
+        set({{40548, 800}});
+        editors->refreshAll();
+        editors->enter(box, editors->text(box));
+        editors->commit(box, QStringLiteral("1000"));
+        editors->exit(box, QStringLiteral("1000"));
+        QVERIFY(editors->field(box)->pending());   // on its way, shown as such
+        settle();
+        QVERIFY(!editors->field(box)->pending());
+        QVERIFY(!t->messageBox.visible());
+        QVERIFY(t->client.Connected());
+        // Sent once, whatever the exit that followed the commit.
+        int writes = 0;
+        for (const sim::RequestRecord &r : unit->requestLog())
+            writes += r.function == 6 ? 1 : 0;
+        QCOMPARE(writes, 1);
     }
 
     // Without a connection nothing is tried: the message names the field, in the operator's
@@ -288,15 +326,18 @@ private slots:
     {
         t->client.Disconnect();
         typeAndCommit(QStringLiteral("NumberBox2"), QStringLiteral("2000"));
+        settle();
         QCOMPARE(t->messageBox.text(), notConnected(40428, QStringLiteral("Airflow I")));
         t->messageBox.dismiss();
         typeAndCommit(QStringLiteral("NumberBox62"), QStringLiteral("123456"));
+        settle();
         QCOMPARE(t->messageBox.text(), notConnected(40600));
         t->messageBox.dismiss();
         QCOMPARE(t->messageBox.text(), notConnected(40601));
         t->messageBox.dismiss();
         t->language.setIndex(1);
         typeAndCommit(QStringLiteral("NumberBox2"), QStringLiteral("2100"));
+        settle();
         QVERIFY2(t->messageBox.text().startsWith(QStringLiteral("Airflow I [40428]")), qPrintable(t->messageBox.text()));
         QVERIFY(t->messageBox.text() != notConnected(40428, QStringLiteral("Airflow I")));
         QVERIFY(unit->writeLog().isEmpty());
@@ -318,12 +359,15 @@ private slots:
         t->client.Connect();
         QVERIFY(t->client.Connected());
         editors->commit(box, QStringLiteral("3300"));
+        settle();
         editors->exit(box, QStringLiteral("3300"));
+        settle();
         QCOMPARE(editors->text(box), QStringLiteral("1500"));
         QVERIFY(!t->messageBox.visible());
         QVERIFY(unit->writeLog().isEmpty());
         // The next box entered writes as usual.
         typeAndCommit(box, QStringLiteral("1600"));
+        settle();
         QCOMPARE(unit->writeLog(), Writes{W(40428, 1600)});
     }
 
@@ -334,11 +378,13 @@ private slots:
         const int before = unit->requestCount();
         editors->enter(QStringLiteral("NumberBox2"), QStringLiteral("800"));
         editors->commit(QStringLiteral("NumberBox2"), QStringLiteral("16000"));
+        settle();
         QVERIFY(!t->messageBox.visible());
         QCOMPARE(t->image.word(40428), quint16(800));   // the next poll shows the unit's value
         QCOMPARE(editors->text(QStringLiteral("NumberBox85")), QString("720"));   // linked all the same
         QCOMPARE(last, QString("16000"));
         editors->exit(QStringLiteral("NumberBox2"), QStringLiteral("16000"));
+        settle();
         QCOMPARE(unit->requestCount() - before, 1);   // no second write on exit
         QVERIFY(unit->writeLog().isEmpty());
     }
@@ -385,6 +431,7 @@ private slots:
         set({{40428, 800}, {40425, 210}, {40518, quint16(-25)}, {40427, 90}, {40600, 4464}, {40601, 1}});
         editors->refreshAll();
         typeAndCommit(box, text);
+        settle();
         QVERIFY(unit->writeLog().isEmpty());
         QCOMPARE(editors->text(box), shown);
         QTEST(t->messageBox.text(), "message");
@@ -420,6 +467,7 @@ private slots:
         set({{40428, 800}, {40447, 230}});
         editors->refreshAll();
         typeAndCommit(box, text);
+        settle();
         QVERIFY(unit->writeLog().isEmpty());
         QTEST(t->messageBox.text(), "message");
     }
@@ -453,6 +501,7 @@ private slots:
         editors->refresh(box);
         QCOMPARE(editors->text(box), QString("12,3"));
         typeAndCommit(box, text);
+        settle();
         QCOMPARE(unit->writeLog(), writes);
     }
 
@@ -460,12 +509,16 @@ private slots:
     {
         set({{40443, 0}});
         typeAndCommit(QStringLiteral("NumberBox76"), QStringLiteral("4,0"));
+        settle();
         set({{40443, 1}});
         typeAndCommit(QStringLiteral("NumberBox76"), QStringLiteral("6,0"));
+        settle();
         plannerDay = 2, plannerSlot = 3;
         typeAndCommit(QStringLiteral("NumberBoxWeekPlanner1"), QStringLiteral("7"));
+        settle();
         plannerDay = 0, plannerSlot = 0;
         typeAndCommit(QStringLiteral("NumberBoxWeekPlanner1"), QStringLiteral("8"));
+        settle();
         QCOMPARE(unit->writeLog(), (Writes{W(40446, 40), W(40449, 60), W(41151, 7), W(41001, 8)}));
         QCOMPARE(t->image.word(41151), quint16(7));   // schedule registers are patched too
     }
@@ -492,6 +545,7 @@ private slots:
         editors->setText(QStringLiteral("NumberBox85"), QStringLiteral("-"));
         editors->setText(QStringLiteral("NumberBox86"), QStringLiteral("-"));
         typeAndCommit(box, text);
+        settle();
         QTEST(editors->text(QStringLiteral("NumberBox85")), "exhaust1");
         QTEST(editors->text(QStringLiteral("NumberBox86")), "exhaust2");
         QCOMPARE(unit->writeLog().size(), 1);
@@ -512,6 +566,7 @@ private slots:
         editors->refreshAll();
         QCOMPARE(editors->readOnly(QStringLiteral("NumberBox85")), !open);
         typeAndCommit(QStringLiteral("NumberBox85"), QStringLiteral("9000"));
+        settle();
         QTEST(unit->writeLog(), "writes");
         editors->refreshAll();
         QTEST(editors->text(QStringLiteral("NumberBox85")), "shown");
@@ -605,9 +660,14 @@ private slots:
         if (!dependent.isEmpty())
             editors->setVisible(dependent, !on);
         editors->switched(name, on);
+        settle();
         QTEST(unit->writeLog(), "writes");
-        // Accepted: the image has the value at once; refused or raised: the next poll tells.
-        QCOMPARE(t->image.word(reg), fault.isEmpty() ? quint16(on) : quint16(7));
+        // Accepted: the image has the value at once; refused: the next poll tells; a reset
+        // closed the connection, and the image knows nothing any more.
+        if (fault == "reset")
+            QVERIFY(!t->image.known(reg));
+        else
+            QCOMPARE(t->image.word(reg), fault.isEmpty() ? quint16(on) : quint16(7));
         if (!dependent.isEmpty())
             QTEST(editors->visible(dependent), "dependentShown");
         QTEST(retranslations, "retranslated");
@@ -647,6 +707,7 @@ private slots:
         dependentCalls.clear();
         fail(fault);
         editors->activated(name, index);
+        settle();
         QTEST(unit->writeLog(), "writes");
         QTEST(t->messageBox.text(), "message");
         QCOMPARE(editors->currentIndex(name), index);
@@ -712,6 +773,7 @@ private slots:
         editors->refresh(name);
         QCOMPARE(editors->currentIndex(name), -1);
         editors->activated(name, index);
+        settle();
         QTEST(unit->writeLog(), "writes");
         if (name == QLatin1String("ComboBoxMode"))
             QCOMPARE(dependentCalls, tags.isEmpty() ? QList<int>{} : QList<int>{tags.at(index)});
@@ -758,6 +820,7 @@ private slots:
         fail(fault);
         set({{40434, 1500}});
         editors->clicked(name);
+        settle();
         QTEST(unit->writeLog(), "writes");
         QTEST(editors->enabled(name), "enabledAfter");
         QStringList shown;
@@ -768,6 +831,7 @@ private slots:
         if (!editors->enabled(name)) {
             unit->clearWriteLog();
             editors->clicked(name);
+            settle();
             QVERIFY(unit->writeLog().isEmpty());
         }
     }
@@ -800,6 +864,7 @@ private slots:
         QCOMPARE(editors->text(QStringLiteral("NumberBox85")), QString("1440"));
 
         editors->exit(box, QString());
+        settle();
         editors->setFocused(sw, false);
         editors->setFocused(combo, false);
         editors->refreshAll();
@@ -808,7 +873,9 @@ private slots:
         QCOMPARE(editors->currentIndex(combo), 1);
         // A view echoing what the refresh set is no operator's change.
         editors->switched(sw, true);
+        settle();
         editors->activated(combo, 1);
+        settle();
         QVERIFY(unit->writeLog().isEmpty());
     }
 
@@ -833,6 +900,7 @@ private slots:
         QCOMPARE(editors->text(name), QString());
         QCOMPARE(last, before);
         editors->exit(name, typed);
+        settle();
         QTEST(editors->text(name), "after");
         QVERIFY(unit->writeLog().isEmpty());
     }
@@ -850,6 +918,7 @@ private slots:
         QCOMPARE(last, QString("21,0"));
         other.commit(QStringLiteral("NumberBox40"), QStringLiteral("22,0"));
         QCOMPARE(last, QString("22,0"));
+        QVERIFY(Wait::idle(t->client));
         QCOMPARE(unit->writeLog(), Writes{W(40513, 220)});
     }
 };

@@ -7,6 +7,7 @@
 
 #include "support/LoopbackUnit.h"
 
+#include "support/Wait.h"
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +39,9 @@ class TestConfigModel : public QObject {
     std::unique_ptr<Terminal> t;
     ConfigModel *cfg = nullptr;
     SettingEditors *ed = nullptr;
+
+    // The writes started have been answered.
+    void settle() { QVERIFY(Wait::idle(t->client, &t->poller)); }
 
     void set(const Regs &regs)
     {
@@ -153,6 +157,7 @@ private slots:
         QCOMPARE(ed->currentIndex("ComboBoxMode"), -1);
         ed->setFocused("ComboBoxMode", true);
         ed->activated("ComboBoxMode", itemOfTag(tag));
+        settle();
         QCOMPARE(unit->writeLog(), (Writes{W(40426, quint16(value))}));
         QCOMPARE(t->image.word(40426), quint16(value));
         QTEST(cfg->modePage(), "page");
@@ -204,14 +209,17 @@ private slots:
         set({{40426, 1}, {40427, 100}, {40428, 10000}, {40429, 12000}, {40430, 14000}});
         refresh();
         typeAndCommit("NumberBox1", "95");
+        settle();
         QCOMPARE(unit->writeLog(), (Writes{W(40427, 95)}));
         QCOMPARE(ed->text("NumberBox85"), QString("9500"));
         QCOMPARE(ed->text("NumberBox86"), QString("11400"));
         QCOMPARE(ed->text("NumberBox87"), QString("13300"));
         typeAndCommit("NumberBox3", "13000");
+        settle();
         QCOMPARE(ed->text("NumberBox86"), QString("12350"));
         // Read-only while derived: nothing typed there reaches the unit.
         typeAndCommit("NumberBox85", "5000");
+        settle();
         QCOMPARE(unit->writeLog(), (Writes{W(40427, 95), W(40429, 13000)}));
     }
 
@@ -221,9 +229,12 @@ private slots:
         set({{40426, 1}, {40427, 90}, {40428, 1000}});
         refresh();
         typeAndCommit("NumberBox2", "1200");
+        settle();
         QCOMPARE(ed->text("NumberBox85"), QString("0"));   // not recomputed: its own register
         typeAndCommit("NumberBox85", "800");
+        settle();
         typeAndCommit("NumberBox87", "900");
+        settle();
         QCOMPARE(unit->writeLog(), (Writes{W(40428, 1200), W(40451, 800), W(40453, 900)}));
     }
 
@@ -266,6 +277,7 @@ private slots:
         QCOMPARE(gotShown.join(QString()), shown);
         QCOMPARE(gotTexts.join('|'), texts);
         typeAndCommit("NumberBox29", "23,0");
+        settle();
         QTEST(unit->writeLog().value(0).reg, "row2Writes");
         QCOMPARE(unit->writeLog().value(0).value, quint16(230));
     }
@@ -282,13 +294,16 @@ private slots:
         // The stop switch shows its voltage box with the operator's toggle.
         ed->setFocused("Switch3", true);
         ed->switched("Switch3", true);
+        settle();
         QVERIFY(ed->visible("NumberBox9"));
         ed->setFocused("Switch3", false);
         // K3 on the exhaust fan: two writes, and both rows go.
         ed->setFocused("ComboBoxConfigLS010VK3", true);
         ed->activated("ComboBoxConfigLS010VK3", 1);
+        settle();
         QVERIFY(!ed->visible("NumberBox11") && !ed->visible("NumberBox12"));
         ed->activated("ComboBoxConfigLS010VK3", 2);
+        settle();
         QVERIFY(ed->visible("NumberBox11") && !ed->visible("NumberBox12"));
         ed->setFocused("ComboBoxConfigLS010VK3", false);
         QCOMPARE(unit->writeLog(),
@@ -350,6 +365,7 @@ private slots:
         QCOMPARE(cfg->texts().value("CA2.SupplyFlow").toString(), QString("2400"));
         ed->setFocused("Button1", true);
         ed->clicked("Button1");
+        settle();
         QCOMPARE(unit->writeLog(), (Writes{W(40254, 2500), W(40253, 1)}));
         QVERIFY(!ed->enabled("Button1"));
         set({{40052, 9}});

@@ -228,7 +228,7 @@ private slots:
         QVERIFY(!t->visu()->layers().isEmpty());
         // Polling for a while, with no operator action, writes nothing at all.
         QTest::qWait(2000);
-        QVERIFY(t->poller.Timer1().isActive());
+        QVERIFY(t->poller.Timer1().isActive() || t->poller.cycleRunning());
         QVERIFY(site.nothingWritten());
         QVERIFY(!t->messageBox.visible());
     }
@@ -349,8 +349,8 @@ private slots:
         type("NumberBox2", "1800");
         QTest::keyClick(window, Qt::Key_Return);
         expected.append({1, 40428, 1800});
-        QCOMPARE(unit.writeLog(), expected);
-        QCOMPARE(item("NumberBox85")->property("text").toString(), QString::number(qRound64(1800.0 * ratio / 100)));
+        QTRY_COMPARE(unit.writeLog(), expected);
+        QTRY_COMPARE(item("NumberBox85")->property("text").toString(), QString::number(qRound64(1800.0 * ratio / 100)));
         QVERIFY(item("NumberBox85")->property("readOnly").toBool());
         t->poller.Timer1().start();
         QTest::qWait(500);
@@ -400,7 +400,7 @@ private slots:
         t->poller.Timer1().stop();
         type("NumberBox26", "23");
         QTest::keyClick(window, Qt::Key_Return);
-        QCOMPARE(unit.writeLog(), (QList<sim::WriteRecord>{{1, 40590, 230}}));
+        QTRY_COMPARE(unit.writeLog(), (QList<sim::WriteRecord>{{1, 40590, 230}}));
     }
 
     // The PIN field starts a new PIN at every tap and takes four digits.
@@ -420,7 +420,7 @@ private slots:
         type("EditPIN", "2468");
         QCOMPARE(item("EditPIN")->property("text").toString(), QString("2468"));
         QCOMPARE(t->EnteredPin, 2468);
-        QVERIFY(item("ImageUserAdmin")->isEnabled());
+        QTRY_VERIFY(item("ImageUserAdmin")->isEnabled());
         type("EditPIN", "864213");
         QCOMPARE(item("EditPIN")->property("text").toString(), QString("8642"));
         QCOMPARE(t->EnteredPin, 8642);

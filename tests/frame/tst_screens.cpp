@@ -5,6 +5,7 @@
 #include "sim/SimulatedUnit.h"
 
 #include "support/LoopbackUnit.h"
+#include "support/Wait.h"
 
 #include <QtTest>
 
@@ -17,6 +18,9 @@ class TestScreens : public QObject {
     std::unique_ptr<sim::SimulatedUnit> unit;
     std::unique_ptr<Terminal> t;
     quint16 port = 0;
+
+    // The replies of what was started have come back.
+    void settle() { QVERIFY(Wait::idle(t->client, &t->poller)); }
 
     void make(bool signature = true)
     {
@@ -40,6 +44,7 @@ private slots:
     {
         make();
         t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
         QVERIFY(t->client.Connected());
         QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
         QVERIFY(t->form2()->navigationEnabled());
@@ -56,6 +61,7 @@ private slots:
     {
         make(false);
         t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
         QVERIFY(t->client.Connected());
         QCOMPARE(t->messageBox.text(), QString("No valid Halvic device detected!"));
         QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Communication));
@@ -68,6 +74,7 @@ private slots:
         make();
         unit->stop();
         t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
         QVERIFY(!t->client.Connected());
         QCOMPARE(t->messageBox.text(), QString("KEP/Wifi-Ethernet connection failure!"));
         QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Communication));
@@ -77,13 +84,16 @@ private slots:
     {
         make();
         t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
         t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        settle();
         QVERIFY(!t->client.Connected());
         QVERIFY(!t->poller.Timer1().isActive());
         QCOMPARE(t->image.word(40003), quint16(0));
         QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Communication));
         // And connects again from the same button.
         t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        settle();
         QVERIFY(t->client.Connected());
         QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
     }
@@ -95,15 +105,18 @@ private slots:
         t->EnteredBackground();
         QVERIFY(!t->ReconnectOnResume);
         t->WillBecomeForeground();
+        settle();
         QVERIFY(!t->client.Connected());
 
         t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
         QVERIFY(t->client.Connected());
         t->EnteredBackground();
         QVERIFY(!t->client.Connected());
         QVERIFY(t->ReconnectOnResume);
         QVERIFY(!t->poller.Timer1().isActive());
         t->WillBecomeForeground();
+        settle();
         QVERIFY(t->client.Connected());
         QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
         QVERIFY(unit->writeLog().isEmpty());
@@ -134,10 +147,12 @@ private slots:
         const bool goesToBackground = states.contains(Qt::ApplicationHidden) || states.contains(Qt::ApplicationSuspended);
         if (goesToBackground) {
             t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+            settle();
             QVERIFY(t->client.Connected());
         }
         for (int s : states)
             t->ApplicationStateChanged(Qt::ApplicationState(s));
+            settle();
         QTEST(t->MainScreenPending, "mainScreenPending");
         QTEST(goesToBackground && t->client.Connected(), "reconnected");
         QCOMPARE(t->ReconnectOnResume, goesToBackground);
@@ -147,13 +162,17 @@ private slots:
     {
         make();
         t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
         t->form2()->ButtonFactoryResetClick();
+        settle();
         QVERIFY(t->messageBox.question());
         QCOMPARE(t->messageBox.text(), QString("Reset to factory settings ?"));
         t->messageBox.dismiss();   // No
         QVERIFY(unit->writeLog().isEmpty());
         t->form2()->ButtonFactoryResetClick();
+        settle();
         t->messageBox.accept();    // Yes
+        settle();
         QCOMPARE(unit->writeLog(), (QList<sim::WriteRecord>{{1, 40251, 1}}));
         QCOMPARE(t->image.word(40251), quint16(1));
     }
@@ -162,7 +181,9 @@ private slots:
     {
         make();
         t->form2()->ButtonFactoryResetClick();
+        settle();
         t->messageBox.accept();
+        settle();
         QCOMPARE(t->messageBox.text(), QString("Problem with register [40251]"));
     }
 
@@ -213,12 +234,12 @@ private slots:
     {
         make();
         t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
         sim::Faults f;
         f.exceptionReplies = 2;
         unit->setFaults(f);
-        QVector<quint16> w;
-        QVERIFY(!t->client.ReadHoldingRegisters(40001, 1, w));
-        QVERIFY(!t->client.WriteRegister(40200, 0));
+        QCOMPARE(Wait::read(t->client, 40001, 1).status, ModbusResult::Exception);
+        QCOMPARE(Wait::write(t->client, 40200, 0).status, ModbusResult::Exception);
         QCOMPARE(t->exceptionReplies(), 2);
         QCOMPARE(t->mismatchedReplies(), 0);
     }
@@ -227,6 +248,7 @@ private slots:
     {
         make();
         t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
         QVERIFY(t->form1()->EditPINChangeTracking(QStringLiteral("2468")));
         QVERIFY(t->form1()->levelEnabled(2));
         QVERIFY(!t->form1()->levelEnabled(3));
@@ -313,21 +335,24 @@ private slots:
         QFETCH(QString, pin);
         make();
         t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
         t->form1()->EditPINChangeTracking(pin);
         t->form1()->UserLevelClick(level, pin);
         QCOMPARE(t->form2()->userView(), level);
-        t->poller.Timer1Timer();
+        QVERIFY(Wait::cycle(t->poller));
         QCOMPARE(t->form2()->userView(), level);
 
         t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        settle();
         QVERIFY(!t->client.Connected());
         t->form2()->RefreshUser();
         QCOMPARE(t->form2()->userView(), level);
         QCOMPARE(t->User.UserFactory, level == 3);
 
         t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        settle();
         QVERIFY(t->client.Connected());
-        t->poller.Timer1Timer();
+        QVERIFY(Wait::cycle(t->poller));
         QCOMPARE(t->form2()->userView(), level);
     }
 };

@@ -3,6 +3,7 @@
 // with replay_main.cpp, which runs a fixed set of generated inputs.
 #include "link/ModbusFrame.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray frame = buffer.left(scan.size);
         buffer.remove(0, scan.size);
         const ModbusFrame::Reply r = ModbusFrame::checkReply(frame, function, count);
-        if (function == ModbusFrame::ReadHoldingRegisters && r.words.size() != count)
+        if (function == ModbusFrame::ReadHoldingRegisters && r.words.size() != std::min(count, ModbusFrame::MaxReadQuantity))
             std::abort();
     }
     return 0;

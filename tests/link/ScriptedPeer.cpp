@@ -112,7 +112,9 @@ void ScriptedPeer::run()
                 ::send(client, answer.bytes.constData() + at, size_t(std::min<qsizetype>(chunk, answer.bytes.size() - at)),
                        MSG_NOSIGNAL);
                 if (answer.chunkSize > 0)
-                    std::this_thread::sleep_for(3ms);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(answer.chunkPauseMs));
+                if (m_stop)
+                    break;
             }
         }
     }

@@ -15,6 +15,7 @@ public:
         QByteArray bytes;      // sent as they are; empty: no reply
         int delayMs = 0;       // before the first byte
         int chunkSize = 0;     // 0: in one write; otherwise chunks with a pause between
+        int chunkPauseMs = 3;  // the pause between two chunks
         bool reset = false;    // reset the connection instead of answering
     };
     using Responder = std::function<Answer(const QByteArray &request)>;

@@ -1,10 +1,12 @@
-// The client against a scripted peer (exact bytes), a libmodbus server (an independent
-// implementation) and the unit simulator (its fault injection).
+// The client against a scripted peer (exact bytes, misbehaviour on purpose), a libmodbus server
+// (an independent implementation) and the unit simulator (its fault injection). Exchanges are
+// asynchronous: each test waits for the result it started.
 #include "LibmodbusServer.h"
 #include "ScriptedPeer.h"
 #include "link/IdModBusClient.h"
 #include "link/SocketError.h"
 #include "sim/SimulatedUnit.h"
+#include "support/Wait.h"
 
 #include <QtTest>
 
@@ -47,18 +49,18 @@ private slots:
     {
         ScriptedPeer peer;
         peer.setResponder([](const QByteArray &req) {
-            return answerWith(req.at(7) == 3 ? ScriptedPeer::readReply(req, {1}) : req);
+            const int count = (quint8(req.at(10)) << 8) | quint8(req.at(11));
+            return answerWith(req.at(7) == 3 ? ScriptedPeer::readReply(req, QList<quint16>(count, 1)) : req);
         });
         TIdModBusClient c;
         connectTo(c, peer.port());
-        QVector<quint16> w;
-        QVERIFY(c.ReadHoldingRegisters(40001, 110, w));
-        QVERIFY(c.WriteRegister(40546, 215));
+        QVERIFY(Wait::read(c, 40001, 110).ok());
+        QVERIFY(Wait::write(c, 40546, 215).ok());
         c.LastTransactionID = 65535;
-        QVERIFY(c.ReadHoldingRegisters(40150, 130, w));
+        QVERIFY(Wait::read(c, 40150, 130).ok());
         c.Disconnect();
         connectTo(c, peer.port());
-        QVERIFY(c.WriteRegister(40001, -5));
+        QVERIFY(Wait::write(c, 40001, -5).ok());
         QTRY_COMPARE(peer.requests().size(), 4);
         const QList<QByteArray> r = peer.requests();
         QCOMPARE(r[0].toHex(), QByteArray("00010000000601030000006e"));
@@ -108,14 +110,16 @@ private slots:
         Callbacks cb;
         cb.attach(c);
         connectTo(c, peer.port());
-        QVector<quint16> w;
-        QCOMPARE(c.ReadHoldingRegisters(40001, 2, w), result);
-        QCOMPARE(w, result ? QVector<quint16>({0x4C4D, 0x4E53}) : QVector<quint16>({0, 0}));
+        const ModbusResult r = Wait::read(c, 40001, 2);
+        QCOMPARE(r.ok(), result);
+        if (result)
+            QCOMPARE(r.words, QVector<quint16>({0x4C4D, 0x4E53}));
         QCOMPARE(cb.mismatches.size(), mismatches);
         QVERIFY(cb.errors.isEmpty());
         // Whatever happened, the next exchange reads cleanly.
-        QVERIFY(c.ReadHoldingRegisters(40001, 2, w));
-        QCOMPARE(w, QVector<quint16>({0x4C4D, 0x4E53}));
+        const ModbusResult next = Wait::read(c, 40001, 2);
+        QVERIFY(next.ok());
+        QCOMPARE(next.words, QVector<quint16>({0x4C4D, 0x4E53}));
         QCOMPARE(c.bufferedBytes(), 0);
     }
 
@@ -134,33 +138,16 @@ private slots:
         cb.attach(c);
         connectTo(c, peer.port());
         c.TimeOut = 100;
-        QVector<quint16> w;
-        QVERIFY(!c.ReadHoldingRegisters(40001, 1, w));   // time-out: false, no callback, still open
+        QCOMPARE(Wait::read(c, 40001, 1).status, ModbusResult::TimedOut);   // still open
         QVERIFY(c.Connected());
         QVERIFY(cb.errors.isEmpty() && cb.mismatches.isEmpty());
         c.TimeOut = 1000;
-        QVERIFY(c.ReadHoldingRegisters(40001, 1, w));
-        QCOMPARE(w, QVector<quint16>({101}));
+        const ModbusResult r = Wait::read(c, 40001, 1);
+        QVERIFY(r.ok());
+        QCOMPARE(r.words, QVector<quint16>({101}));
     }
 
-    void timeOutZeroDoesNotWait()
-    {
-        ScriptedPeer peer;
-        peer.setResponder([](const QByteArray &req) {
-            ScriptedPeer::Answer a = answerWith(ScriptedPeer::readReply(req, {1}));
-            a.delayMs = 200;
-            return a;
-        });
-        TIdModBusClient c;
-        connectTo(c, peer.port());
-        c.TimeOut = 0;
-        QVector<quint16> w;
-        // Nothing is buffered yet and the client does not wait for the reply on its way.
-        QVERIFY(!c.ReadHoldingRegisters(40001, 1, w));
-        QCOMPARE(w, QVector<quint16>({0}));
-    }
-
-    void resetMidExchangeRaisesAndDisconnects()
+    void resetMidExchangeClosesTheConnection()
     {
         ScriptedPeer peer;
         peer.setResponder([](const QByteArray &) {
@@ -173,30 +160,33 @@ private slots:
         cb.attach(c);
         connectTo(c, peer.port());
         QCOMPARE(cb.connected, 1);
-        QVector<quint16> w;
-        try {
-            c.ReadHoldingRegisters(40001, 10, w);
-            QFAIL("no error raised");
-        } catch (const SocketError &e) {
-            QCOMPARE(e.errorNumber(), ECONNRESET);
-            QVERIFY(IsConnectionLost(e.errorNumber()));
-        }
+        // A request waiting behind the one in flight is dropped with it.
+        ModbusResult first, second;
+        c.ReadHoldingRegisters(40001, 10, [&](const ModbusResult &r) { first = r; });
+        c.WriteRegister(40100, 1, [&](const ModbusResult &r) { second = r; });
+        QTRY_VERIFY(!c.Connected());
+        const ModbusResult r = first;
+        QCOMPARE(r.status, ModbusResult::SocketFailed);
+        QVERIFY2(r.error.contains("reset") || r.error.contains("closed"), qPrintable(r.error));
         QVERIFY(!c.Connected());
-        c.Disconnect();
+        QCOMPARE(cb.disconnected, 1);   // through the one path
+        QTRY_COMPARE(second.status, ModbusResult::Dropped);
         c.Disconnect();
         QCOMPARE(cb.disconnected, 1);
+        QCOMPARE(peer.requests().size(), 1);
     }
 
-    void notConnectedRaisesAndSendsNothing()
+    void notConnectedSendsNothing()
     {
         TIdModBusClient c;
-        QVector<quint16> w;
-        try {
-            c.WriteRegister(40100, 1);
-            QFAIL("no error raised");
-        } catch (const SocketError &e) {
-            QCOMPARE(e.errorNumber(), ENOTCONN);
-        }
+        bool inside = true, done = false;
+        c.WriteRegister(40100, 1, [&](const ModbusResult &r) {
+            QCOMPARE(r.status, ModbusResult::NotConnected);
+            QVERIFY(!inside);   // never inside the call
+            done = true;
+        });
+        inside = false;
+        QTRY_VERIFY(done);
     }
 
     void connectFailureRaises()
@@ -233,11 +223,11 @@ private slots:
         LibmodbusServer server;
         TIdModBusClient c;
         connectTo(c, server.port());
-        QVector<quint16> w;
-        QVERIFY(c.ReadHoldingRegisters(first, count, w));
-        QCOMPARE(w.size(), count);
-        for (int i = 0; i < count; ++i)
-            QCOMPARE(w[i], i < 125 ? server.reg(first + i) : quint16(0));
+        const ModbusResult r = Wait::read(c, first, count);
+        QVERIFY(r.ok());
+        QCOMPARE(r.words.size(), std::min(count, 125));   // what was not asked for is not made up
+        for (int i = 0; i < r.words.size(); ++i)
+            QCOMPARE(r.words[i], server.reg(first + i));
     }
 
     void libmodbusWritesAndExceptions()
@@ -247,11 +237,13 @@ private slots:
         Callbacks cb;
         cb.attach(c);
         connectTo(c, server.port());
-        QVERIFY(c.WriteRegister(40100, -5));
+        QVERIFY(Wait::write(c, 40100, -5).ok());
         QCOMPARE(server.reg(40100), quint16(65531));
-        QVector<quint16> w;
-        QVERIFY(!c.ReadHoldingRegisters(40190, 20, w));   // past the server's 200 registers
-        QVERIFY(!c.WriteRegister(40546, 1));
+        const ModbusResult read = Wait::read(c, 40190, 20);   // past the server's 200 registers
+        QCOMPARE(read.status, ModbusResult::Exception);
+        QCOMPARE(read.exceptionCode, quint8(2));
+        QVERIFY2(read.error.contains("illegal data address"), qPrintable(read.error));
+        QCOMPARE(Wait::write(c, 40546, 1).status, ModbusResult::Exception);
         QCOMPARE(cb.errors, (QList<QList<int>>{{3, 2}, {6, 2}}));
         QVERIFY(c.Connected());
     }
@@ -289,23 +281,23 @@ private slots:
         if (fault == "drop") f.dropReplies = 1;
         if (fault == "exception") { f.exceptionReplies = 1; f.exceptionCode = 4; }
         unit.setFaults(f);
-        QVector<quint16> w;
-        QCOMPARE(c.ReadHoldingRegisters(40001, 110, w), result);
+        const ModbusResult r = Wait::read(c, 40001, 110);
+        QCOMPARE(r.ok(), result);
         if (result) {
-            QCOMPARE(w[0], quint16(19533));
-            QCOMPARE(w[1], quint16(20051));
-            QCOMPARE(w[2], quint16(26000));
+            QCOMPARE(r.words[0], quint16(19533));
+            QCOMPARE(r.words[1], quint16(20051));
+            QCOMPARE(r.words[2], quint16(26000));
         }
         QCOMPARE(cb.errors.size(), fault == "exception" ? 1 : 0);
         unit.setFaults({});
         QVERIFY(c.Connected());
-        QVERIFY(c.WriteRegister(40426, 1));
-        QVERIFY(c.ReadHoldingRegisters(40001, 3, w));
-        QCOMPARE(w, QVector<quint16>({19533, 20051, 26000}));
+        QVERIFY(Wait::write(c, 40426, 1).ok());
+        const ModbusResult again = Wait::read(c, 40001, 3);
+        QCOMPARE(again.words, QVector<quint16>({19533, 20051, 26000}));
         QCOMPARE(unit.writeLog(), (QList<sim::WriteRecord>{{1, 40426, 1}}));
     }
 
-    void simulatorResetRaises()
+    void simulatorResetCloses()
     {
         sim::SimulatedUnit unit(25000);
         const quint16 port = unit.start();
@@ -314,9 +306,136 @@ private slots:
         sim::Faults f;
         f.resetAfterRequests = 1;
         unit.setFaults(f);
-        QVector<quint16> w;
-        QVERIFY_THROWS_EXCEPTION(SocketError, c.ReadHoldingRegisters(40001, 10, w));
+        QCOMPARE(Wait::read(c, 40001, 10).status, ModbusResult::SocketFailed);
         QVERIFY(!c.Connected());
+        // And the client connects again, as a new one would.
+        c.Connect();
+        QVERIFY(Wait::read(c, 40001, 10).ok());
+    }
+
+    // --- misbehaving peers: the deadline, memory and what counts as the reply ----------------
+
+    // One byte every 50 ms: the time-out is a deadline for the whole reply.
+    void aTrickleRunsIntoTheDeadline()
+    {
+        ScriptedPeer peer;
+        peer.setResponder([](const QByteArray &req) {
+            ScriptedPeer::Answer a = answerWith(ScriptedPeer::readReply(req, QList<quint16>(10, 7)));
+            a.chunkSize = 1;
+            a.chunkPauseMs = 50;
+            return a;
+        });
+        TIdModBusClient c;
+        connectTo(c, peer.port());
+        c.TimeOut = 400;   // the 29 bytes take about 1.4 s
+        QCOMPARE(Wait::read(c, 40001, 10).status, ModbusResult::TimedOut);
+        QVERIFY(c.Connected());
+    }
+
+    // Frames under a transaction id nobody used, thousands of them: dropped as they come, the
+    // buffer bounded by one reply, the deadline kept.
+    void aFloodOfStrangersIsDropped()
+    {
+        ScriptedPeer peer;
+        peer.setResponder([](const QByteArray &req) {
+            QByteArray stranger = ScriptedPeer::readReply(req, {1});
+            stranger[0] = char(0x77);
+            stranger[1] = char(0x77);
+            ScriptedPeer::Answer a;
+            for (int i = 0; i < 20000; ++i)
+                a.bytes += stranger;
+            a.chunkSize = 4096;
+            a.chunkPauseMs = 1;
+            return a;
+        });
+        TIdModBusClient c;
+        connectTo(c, peer.port());
+        c.TimeOut = 400;
+        int largest = 0;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] { largest = std::max(largest, c.bufferedBytes()); });
+        sample.start(1);
+        QCOMPARE(Wait::read(c, 40001, 1).status, ModbusResult::TimedOut);
+        QVERIFY2(largest <= TIdModBusClient::MaxReplySize, qPrintable(QString::number(largest)));
+    }
+
+    // A frame that arrives before the request is sent is no reply to it, even under the
+    // transaction id the request will carry.
+    void anUnsolicitedFrameIsNotTheReply()
+    {
+        ScriptedPeer peer;
+        int n = 0;
+        peer.setResponder([&n](const QByteArray &req) {
+            const QByteArray reply = ScriptedPeer::readReply(req, {quint16(100 + n)});
+            ScriptedPeer::Answer a = answerWith(reply);
+            if (n++ == 0) {
+                // After the first reply, a frame under the next transaction id, unasked.
+                QByteArray early = ScriptedPeer::readReply(req, {999});
+                early[1] = char(early[1] + 1);
+                a.bytes += early;
+            } else {
+                a.delayMs = 50;
+            }
+            return a;
+        });
+        TIdModBusClient c;
+        connectTo(c, peer.port());
+        QCOMPARE(Wait::read(c, 40001, 1).words, QVector<quint16>({100}));
+        QTest::qWait(50);   // the unasked frame is there before the next request goes out
+        const ModbusResult r = Wait::read(c, 40001, 1);
+        QVERIFY(r.ok());
+        QCOMPARE(r.words, QVector<quint16>({101}));
+    }
+
+    // A reply with fewer registers than asked for is a failed read: nothing of it is taken.
+    void aShortReplyIsAFailedRead()
+    {
+        ScriptedPeer peer;
+        peer.setResponder([](const QByteArray &req) { return answerWith(ScriptedPeer::readReply(req, {1, 2})); });
+        TIdModBusClient c;
+        connectTo(c, peer.port());
+        const ModbusResult r = Wait::read(c, 40001, 3);
+        QCOMPARE(r.status, ModbusResult::Malformed);
+        QVERIFY(r.words.isEmpty());
+        QVERIFY(c.Connected());
+    }
+
+    // Requests go out one at a time, in the order asked; each completes once.
+    void requestsQueueInOrder()
+    {
+        ScriptedPeer peer;
+        peer.setResponder([](const QByteArray &req) {
+            return answerWith(req.at(7) == 3 ? ScriptedPeer::readReply(req, {quint16(req.at(9))}) : req);
+        });
+        TIdModBusClient c;
+        connectTo(c, peer.port());
+        QStringList done;
+        c.ReadHoldingRegisters(40001, 1, [&](const ModbusResult &r) { done << QString("r%1").arg(r.words.value(0)); });
+        c.WriteRegister(40005, 9, [&](const ModbusResult &r) { done << QString("w%1").arg(r.ok()); });
+        c.ReadHoldingRegisters(40003, 1, [&](const ModbusResult &r) { done << QString("r%1").arg(r.words.value(0)); });
+        QCOMPARE(c.pending(), 3);
+        QTRY_COMPARE(done, (QStringList{"r0", "w1", "r2"}));
+        QCOMPARE(peer.requests().size(), 3);
+        QCOMPARE(c.pending(), 0);
+    }
+
+    // A reply awaited for long is shown as waiting; the state ends with the exchange.
+    void waitingIsAnnounced()
+    {
+        ScriptedPeer peer;
+        peer.setResponder([](const QByteArray &req) {
+            ScriptedPeer::Answer a = answerWith(ScriptedPeer::readReply(req, {1}));
+            a.delayMs = 800;
+            return a;
+        });
+        TIdModBusClient c;
+        connectTo(c, peer.port());
+        QSignalSpy spy(&c, &TIdModBusClient::waitingChanged);
+        QVERIFY(Wait::read(c, 40001, 1).ok());
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.at(0).at(0).toBool(), true);
+        QCOMPARE(spy.at(1).at(0).toBool(), false);
+        QVERIFY(!c.waiting());
     }
 };
 

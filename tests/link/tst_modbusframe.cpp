@@ -61,10 +61,12 @@ private slots:
         QTest::addColumn<QVector<quint16>>("words");
         using V = QVector<quint16>;
         QTest::newRow("two registers") << QByteArray("00010000000701030412344e53") << 3 << 2 << int(Reply::Ok) << 0 << V{0x1234, 0x4E53};
-        QTest::newRow("byte count 0") << QByteArray("000100000003010300") << 3 << 3 << int(Reply::Ok) << 0 << V{0, 0, 0};
-        QTest::newRow("fewer than asked") << QByteArray("0001000000050103020007") << 3 << 3 << int(Reply::Ok) << 0 << V{7, 0, 0};
-        QTest::newRow("more than asked") << QByteArray("00010000000701030400010002") << 3 << 1 << int(Reply::Ok) << 0 << V{1};
-        QTest::newRow("odd byte count") << QByteArray("000100000006010303000100") << 3 << 2 << int(Reply::Ok) << 0 << V{1, 0};
+        // A reply with another number of registers than asked for answers nothing: no zeros
+        // stand in for what it lacks.
+        QTest::newRow("byte count 0") << QByteArray("000100000003010300") << 3 << 3 << int(Reply::Malformed) << 0 << V{0, 0, 0};
+        QTest::newRow("fewer than asked") << QByteArray("0001000000050103020007") << 3 << 3 << int(Reply::Malformed) << 0 << V{0, 0, 0};
+        QTest::newRow("more than asked") << QByteArray("00010000000701030400010002") << 3 << 1 << int(Reply::Malformed) << 0 << V{0};
+        QTest::newRow("odd byte count") << QByteArray("000100000006010303000100") << 3 << 2 << int(Reply::Malformed) << 0 << V{0, 0};
         QTest::newRow("byte count past frame") << QByteArray("000100000005010304000100") << 3 << 2 << int(Reply::Malformed) << 0 << V{0, 0};
         QTest::newRow("no byte count") << QByteArray("0001000000020103") << 3 << 1 << int(Reply::Malformed) << 0 << V{0};
         QTest::newRow("exception to read") << QByteArray("000100000003018302") << 3 << 2 << int(Reply::Exception) << 2 << V{0, 0};
@@ -88,7 +90,7 @@ private slots:
         QCOMPARE(r.words, words);
     }
 
-    void readOf125RegistersFillsAll()
+    void readOf130GivesThe125Asked()
     {
         QByteArray frame = QByteArray::fromHex("0001000000fd0103fa");
         for (int i = 0; i < 125; ++i) {
@@ -98,9 +100,8 @@ private slots:
         QCOMPARE(scanFrame(frame).size, int(frame.size()));
         const Reply r = checkReply(frame, 3, 130);
         QCOMPARE(r.kind, Reply::Ok);
-        QCOMPARE(r.words.size(), 130);
+        QCOMPARE(r.words.size(), 125);   // the five beyond were not asked for: nothing stands in
         QCOMPARE(r.words[124], quint16(124));
-        QCOMPARE(r.words[125], quint16(0));
     }
 };
 

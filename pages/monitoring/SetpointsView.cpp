@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -64,11 +65,13 @@ struct ColumnDesign {
     int x, dy, width, height;
     SetpointsAlign align;
 };
+// The second value reaches left under the end of the supply unit's column (a unit is at most
+// "m³/h"), so that a six-digit exhaust keeps the page's font size.
 const ColumnDesign Columns[] = {
     {'a', 10, 0, 160, 30, L},
     {'b', 170, 5, 45, 20, T},
     {'c', 220, 5, 45, 20, L},
-    {'d', 265, 5, 45, 20, T},
+    {'d', 257, 5, 53, 20, T},
     {'e', 315, 5, 45, 20, L},
 };
 
@@ -152,9 +155,10 @@ public:
     QString flowUnit() const { return q(31, 30); }
     QString oneDecimal(qint64 numerator, int scale) const { return FixedText(numerator, scale, 4, 1, tx.locale); }
     QString whole(qint64 value, int precision) const { return FixedText(value, 0, precision, 0, tx.locale); }
-    QString whole(qint64 numerator, int scale, int precision) const
+    // numerator / 10^scale rounded half away from zero, every digit written.
+    QString integer(qint64 numerator, int scale) const
     {
-        return FixedText(numerator, scale, precision, 0, tx.locale);
+        return FixedText(numerator, scale, std::numeric_limits<qint64>::digits10 + 1, 0, tx.locale);
     }
 
 private:
@@ -181,8 +185,9 @@ void speedStepRows(Page &p, const DerivedState &s)
         p.cell(row, 'a', p.q(96, 97) + QStringLiteral(" (K%1)").arg(n + 1));
         p.cell(row, 'b', QString::number(supply));
         p.cell(row, 'c', unit);
-        // Two independent fans have their own setpoints; otherwise the second follows the ratio.
-        p.cell(row, 'd', s.SF2I ? QString::number(p.word(Reg::SecondFanK1 + n)) : p.whole(supply * ratio, 2, 5));
+        // Two independent fans have their own setpoints; otherwise the second follows the ratio,
+        // as a whole number however large (a ratio up to 999 % takes it past five digits).
+        p.cell(row, 'd', s.SF2I ? QString::number(p.word(Reg::SecondFanK1 + n)) : p.integer(supply * ratio, 2));
         p.cell(row, 'e', unit);
     }
 }

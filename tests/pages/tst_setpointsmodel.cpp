@@ -269,8 +269,10 @@ private slots:
         QTEST(grid().value(1), "lsRow");
     }
 
-    // Fixed-point formats: one decimal with four significant digits, whole numbers of three or
-    // five; beyond them, scientific notation. The locale gives the decimal separator.
+    // Fixed-point formats: one decimal with four significant digits, whole numbers of three;
+    // beyond them, scientific notation. The exhaust that follows the ratio is a whole number
+    // with every digit, as the Configuration page shows it. The locale gives the decimal
+    // separator.
     void numberFormats_data()
     {
         QTest::addColumn<QString>("locale");
@@ -279,8 +281,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("exhaust 333 × 95 %") << "en_GB" << "40426=1 40427=95 40428=333" << "1d" << "316";
         QTest::newRow("exhaust 28.5 rounds away from zero") << "en_GB" << "40426=1 40427=95 40428=30" << "1d" << "29";
-        QTest::newRow("exhaust beyond five digits") << "en_GB" << "40426=1 40427=200 40428=0xFFFF" << "1d"
-                                                    << "1.3107E5";
+        QTest::newRow("exhaust of six digits") << "en_GB" << "40426=1 40427=200 40428=0xFFFF" << "1d" << "131070";
+        QTest::newRow("exhaust of six digits, German") << "de_DE" << "40426=1 40427=999 40428=0xFFFF" << "1d"
+                                                       << "654695";
+        QTest::newRow("exhaust at 100000") << "de_DE" << "40426=1 40427=200 40428=50000" << "1d" << "100000";
         QTest::newRow("pressure of four digits") << "en_GB" << "40426=3 40445=9999" << "1d" << "9999.0";
         QTest::newRow("pressure beyond four digits") << "en_GB" << "40426=3 40445=12345" << "1d" << "1.235E4";
         QTest::newRow("share rounds to one decimal") << "en_GB" << "40426=3 40445=333 40442=33" << "3d" << "109.9";

@@ -5,11 +5,11 @@
 const QVector<EditionInfo> &Editions()
 {
     static const QVector<EditionInfo> table = {
-        {1, "VANTOR4HR", "Vantor4HR.ini", "Vantor4 PLC"},
-        {2, "VANTOR4DRAVIK", "Vantor4Dravik.ini", "Vantor4 Dravik"},
-        {3, "MORVELCONNECTZPH", "MorvelConnectZPH.ini", "MORVEL Connect ZPH"},
-        {4, "VANTOR4VARNETOSTRIN", "Vantor4VarnetOstrin.ini", "Vantor4 Varnet & Ostrin"},
-        {5, "VANTOR4PELINOR", "Vantor4Pelinor.ini", "Vantor4 Pelinor"},
+        {1, "VANTOR4HR", "Vantor4HR.ini", "Vantor4 PLC", "#1F5F8B"},
+        {2, "VANTOR4DRAVIK", "Vantor4Dravik.ini", "Vantor4 Dravik", "#2E7D32"},
+        {3, "MORVELCONNECTZPH", "MorvelConnectZPH.ini", "MORVEL Connect ZPH", "#6A3FA0"},
+        {4, "VANTOR4VARNETOSTRIN", "Vantor4VarnetOstrin.ini", "Vantor4 Varnet & Ostrin", "#C1561A"},
+        {5, "VANTOR4PELINOR", "Vantor4Pelinor.ini", "Vantor4 Pelinor", "#00838F"},
     };
     return table;
 }
@@ -25,6 +25,7 @@ EditionChoice SelectEdition(const QString &fileName)
         c.icon = e.number;
         c.settingsName = QString::fromUtf8(e.settingsName);
         c.caption = QString::fromUtf8(e.caption);
+        c.accent = QString::fromLatin1(e.accent);
     }
     if (c.logos.isEmpty()) {
         const EditionInfo &first = Editions().first();
@@ -32,6 +33,7 @@ EditionChoice SelectEdition(const QString &fileName)
         c.icon = first.number;
         c.settingsName = QString::fromUtf8(first.settingsName);
         c.caption = QString::fromUtf8(first.caption);
+        c.accent = QString::fromLatin1(first.accent);
         c.fallback = true;
     }
     return c;

@@ -8,6 +8,9 @@ struct EditionInfo {
     const char *key;         // substring of the upper-cased file name
     const char *settingsName;
     const char *caption;
+    // The brand colour (its logo's and icon's colour): the controls' accent and the top bar.
+    // Dark enough for white text on it.
+    const char *accent;
 };
 
 const QVector<EditionInfo> &Editions();
@@ -17,6 +20,7 @@ struct EditionChoice {
     int icon = 1;            // the icon of the last matching edition
     QString settingsName;    // the last match wins
     QString caption;
+    QString accent;          // "#RRGGBB", with the icon: the last match wins
     bool fallback = false;   // no key matched: edition 1 stands in
 };
 

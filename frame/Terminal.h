@@ -33,6 +33,7 @@ class Terminal : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString caption READ caption CONSTANT)
     Q_PROPERTY(int iconEdition READ iconEdition CONSTANT)
+    Q_PROPERTY(QString accent READ accent CONSTANT)
     Q_PROPERTY(QVariantList logos READ logos CONSTANT)
     Q_PROPERTY(double scale READ scale CONSTANT)
     Q_PROPERTY(bool mainScreenShown READ mainScreenShown NOTIFY screenChanged)
@@ -120,6 +121,8 @@ public:
 
     QString caption() const { return edition.caption; }
     int iconEdition() const { return edition.icon; }
+    // The edition's brand colour: the controls' accent and the top bar.
+    QString accent() const { return edition.accent; }
     QVariantList logos() const;
     double scale() const { return ScreenScale; }
     bool mainScreenShown() const { return m_mainShown; }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Window
 import TerminalApp
 
@@ -18,6 +19,9 @@ ApplicationWindow {
     maximumHeight: height
     title: App.caption
     color: Theme.background
+    // Every control takes the edition's colour instead of the style's default accent.
+    Material.accent: Theme.primary
+    Material.primary: Theme.primary
 
     Item {
         id: content

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import TerminalApp
 
 // Colours, font sizes and spacing of the whole terminal.
 QtObject {
@@ -10,8 +11,11 @@ QtObject {
     readonly property color pressedFrame: "#000000"
     readonly property color unpressedFrame: "#C0C0C0"
 
-    readonly property color primary: "#1F5F8B"
-    readonly property color primaryLight: "#E6EEF5"
+    // The edition's brand colour: top bar, side menu strip, switches, and (set in Main) the
+    // accent of every control. White text on it stays readable.
+    readonly property color primary: App.accent || "#1F5F8B"
+    // A pale tint of it for pressed surfaces on the page background.
+    readonly property color primaryLight: Qt.tint(background, Qt.rgba(primary.r, primary.g, primary.b, 0.12))
     readonly property color background: "#FAFBFC"
     readonly property color panel: "#F0F3F6"
     readonly property color text: "#1B1F23"

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 class TestSettings : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -43,18 +45,22 @@ private slots:
         QTest::addColumn<QString>("settingsName");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("fallback");
-        QTest::newRow("edition 1") << "/opt/t/Vantor4HR" << QList<int>{1} << "Vantor4HR.ini" << "Vantor4 PLC" << false;
+        QTest::addColumn<QString>("accent");
+        QTest::newRow("edition 1") << "/opt/t/Vantor4HR" << QList<int>{1} << "Vantor4HR.ini" << "Vantor4 PLC" << false
+                                   << "#1F5F8B";
         QTest::newRow("edition 3, exe") << "C:/x/MorvelConnectZPH.exe" << QList<int>{3} << "MorvelConnectZPH.ini"
-                                        << "MORVEL Connect ZPH" << false;
+                                        << "MORVEL Connect ZPH" << false << "#6A3FA0";
         QTest::newRow("lower case with text around") << "./my-vantor4pelinor-test" << QList<int>{5} << "Vantor4Pelinor.ini"
-                                                     << "Vantor4 Pelinor" << false;
+                                                     << "Vantor4 Pelinor" << false << "#00838F";
         QTest::newRow("two keys, the later wins") << "Vantor4HR_Vantor4VarnetOstrin" << QList<int>{1, 4}
-                                                  << "Vantor4VarnetOstrin.ini" << "Vantor4 Varnet & Ostrin" << false;
+                                                  << "Vantor4VarnetOstrin.ini" << "Vantor4 Varnet & Ostrin" << false
+                                                  << "#C1561A";
         QTest::newRow("link name, not the target") << "/usr/local/bin/Vantor4Dravik" << QList<int>{2} << "Vantor4Dravik.ini"
-                                                   << "Vantor4 Dravik" << false;
+                                                   << "Vantor4 Dravik" << false << "#2E7D32";
         QTest::newRow("key in the folder only") << "/home/Vantor4Dravik/terminal" << QList<int>{1} << "Vantor4HR.ini"
-                                                << "Vantor4 PLC" << true;
-        QTest::newRow("no key") << "ahu-terminal" << QList<int>{1} << "Vantor4HR.ini" << "Vantor4 PLC" << true;
+                                                << "Vantor4 PLC" << true << "#1F5F8B";
+        QTest::newRow("no key") << "ahu-terminal" << QList<int>{1} << "Vantor4HR.ini" << "Vantor4 PLC" << true
+                                << "#1F5F8B";
     }
     void editions()
     {
@@ -63,12 +69,47 @@ private slots:
         QFETCH(QString, settingsName);
         QFETCH(QString, caption);
         QFETCH(bool, fallback);
+        QFETCH(QString, accent);
         const EditionChoice e = SelectEdition(ExecutableFileName(argv0));
         QCOMPARE(e.logos, logos);
         QCOMPARE(e.icon, logos.last());
         QCOMPARE(e.settingsName, settingsName);
         QCOMPARE(e.caption, caption);
         QCOMPARE(e.fallback, fallback);
+        QCOMPARE(e.accent, accent);
+    }
+
+    // Each edition's brand colour is the colour of its own logo and icon (the pictures carry
+    // it as a fill), so the bar, the controls and the logo read as one product; and the bar's
+    // white text stays readable on it (contrast at least 4.5 : 1).
+    void accentColour_data()
+    {
+        QTest::addColumn<int>("number");
+        for (const EditionInfo &e : Editions())
+            QTest::newRow(e.key) << e.number;
+    }
+    void accentColour()
+    {
+        QFETCH(int, number);
+        const EditionInfo &e = Editions().at(number - 1);
+        QCOMPARE(e.number, number);
+        const QString fill = QStringLiteral("fill=\"%1\"").arg(QLatin1String(e.accent));
+        for (const QString &picture : {QStringLiteral("Logo%1.svg"), QStringLiteral("Icon%1.svg")}) {
+            QFile f(QStringLiteral(SOURCE_DIR "/resources/editions/") + picture.arg(number));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+            QVERIFY2(QString::fromUtf8(f.readAll()).contains(fill, Qt::CaseInsensitive), qPrintable(f.fileName()));
+        }
+
+        const QString hex = QLatin1String(e.accent);
+        QCOMPARE(hex.size(), 7);
+        auto linear = [&hex](int at) {
+            bool ok = false;
+            const double c = hex.mid(at, 2).toInt(&ok, 16) / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        const double luminance = 0.2126 * linear(1) + 0.7152 * linear(3) + 0.0722 * linear(5);
+        const double contrast = 1.05 / (luminance + 0.05);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(hex).arg(contrast)));
     }
 
     void fileLivesInTheEditionFolder()

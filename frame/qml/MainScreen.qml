@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import TerminalApp
 
@@ -53,10 +54,19 @@ Item {
                 elide: Text.ElideRight
                 MouseArea { anchors.fill: parent; enabled: form.navigationEnabled; onClicked: form.toggleDrawer() }
             }
+            // The level icons are drawn for light pages (the advanced one in the brand blue):
+            // on the bar they sit on a light disc.
+            Rectangle {
+                id: userPlate
+                x: 260; y: 10; width: 40; height: 40
+                radius: width / 2
+                color: Theme.white
+            }
             Image {
                 id: userImage
                 objectName: "UserImage"
-                x: 262; y: 12; width: 36; height: 36
+                anchors.centerIn: userPlate
+                width: 32; height: 32
                 source: "qrc:/resources/icons/" + ["UserNormal", "UserAdvanced", "UserInstaller", "UserFactory"][form.userView] + ".svg"
                 sourceSize: Qt.size(72, 72)
                 TapHandler { onDoubleTapped: form.UserImageDoubleTap() }
@@ -80,8 +90,11 @@ Item {
             BusyIndicator {
                 objectName: "BusyMain"
                 x: 312; y: 10; width: 40; height: 40
+                padding: 4
                 running: form.busy
                 visible: form.busy
+                // The style draws it in the accent colour, which is the bar's own.
+                Material.accent: Theme.white
             }
         }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import TerminalApp
 
 // The side menu under the page layer: one entry per navigation index, and a strip on the right
@@ -23,6 +24,18 @@ Rectangle {
             enabled: modelData.enabled
             text: modelData.text || ""
             font.pixelSize: Theme.fontLarge
+            // The entry of the page on show stands out; the entry under a resting mouse
+            // pointer does not (it was the last one tapped, usually Home's place).
+            readonly property bool current: index === form.navigationIndex
+            highlighted: current
+            hoverEnabled: false
+            font.bold: current
+            Material.foreground: current ? Theme.primary : Theme.text
+            Rectangle {
+                visible: parent.current
+                width: 4; height: parent.height
+                color: Theme.primary
+            }
             onClicked: form.MenuItemClick(index)
             Accessible.name: modelData.text || ""
             Accessible.onPressAction: if (enabled && visible) form.MenuItemClick(index)

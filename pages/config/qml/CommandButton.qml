@@ -15,7 +15,11 @@ Button {
     visible: field ? field.visible : false
     enabled: field ? field.enabled : false
     Accessible.name: label !== "" ? label : text
-    onActiveFocusChanged: if (field) field.focusChanged(activeFocus)
+    // The focus is reported once the change that moved it is over: a press disables the
+    // button, which takes its focus away while `enabled` is being updated, and the report
+    // (the field's one state signal) would notify `enabled` again in the middle of that.
+    function reportFocus() { if (field) field.focusChanged(activeFocus) }
+    onActiveFocusChanged: Qt.callLater(reportFocus)
     onClicked: if (field) field.clicked()
     Accessible.onPressAction: if (enabled && visible && field) field.clicked()
 }

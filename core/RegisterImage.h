@@ -1,6 +1,7 @@
 #pragma once
 // The in-memory copy of the controller's holding registers 40000..42000. Pages read it, never
 // the device; the polls fill it and accepted writes patch it.
+#include <QList>
 #include <QVector>
 #include <array>
 #include <QtGlobal>
@@ -25,6 +26,13 @@ public:
     // since the image was last cleared. A zero that was never read is no fact about the unit.
     bool known(int reg) const { return contains(reg) && m_readCycle[size_t(reg - FirstRegister)] != 0; }
     bool allKnown(std::initializer_list<int> regs) const
+    {
+        for (int reg : regs)
+            if (!known(reg))
+                return false;
+        return true;
+    }
+    bool allKnownOf(const QList<int> &regs) const
     {
         for (int reg : regs)
             if (!known(reg))

@@ -169,3 +169,13 @@ void Settings::SaveIPandDeviceName(const QString &ip, const QString &name)
     m_lastName = clean;
     m_lastKnown = true;
 }
+
+bool Settings::autoReconnect() const
+{
+    return readBool(QStringLiteral("Com"), QStringLiteral("AutoReconnect"), false);
+}
+
+bool Settings::setAutoReconnect(bool on) const
+{
+    return writeBool(QStringLiteral("Com"), QStringLiteral("AutoReconnect"), on);
+}

@@ -34,6 +34,9 @@ public:
     bool setConnection(const QString &ip, int port) const;
     bool autoStart() const;
     bool setAutoStart(bool on) const;
+    // "Com" / "AutoReconnect": retry a lost connection on its own ("1"/"0", off by default).
+    bool autoReconnect() const;
+    bool setAutoReconnect(bool on) const;
     QString unitName(const QString &ip) const;
 
     // Remembers the unit name for an address. Called every poll cycle, so it touches the file

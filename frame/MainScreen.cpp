@@ -18,6 +18,7 @@ constexpr int NavigationTexts[10] = {334, 13, 9, 8, 11, 10, 7, 12, 0, 301};
 
 TForm2::TForm2(Terminal &terminal) : t(terminal), m_editors(terminal, terminal.LastEditorText)
 {
+    connect(&t.reconnector, &Reconnector::changed, this, &TForm2::reconnectChanged);
     m_menuVisible = QList<bool>(10, true);
     m_menuEnabled = QList<bool>(10, true);
     m_editors.add(Editors::TextEntry{QStringLiteral("NumberBox66"), true});
@@ -25,6 +26,31 @@ TForm2::TForm2(Terminal &terminal) : t(terminal), m_editors(terminal, terminal.L
     connect(m_editors.field(QStringLiteral("NumberBox66")), &EditorField::stateChanged, this, [this] {
         if (!m_editors.hasFocus(QStringLiteral("NumberBox66")))
             portBoxLeft();
+    });
+}
+
+bool TForm2::comAutoReconnect() const
+{
+    return t.AutoReconnect;
+}
+
+QString TForm2::reconnectText() const
+{
+    if (!t.reconnector.active())
+        return QString();
+    if (t.reconnector.attempting())
+        return t.GetTrad(1004);
+    return t.GetTrad(1006).arg(t.reconnector.secondsLeft());
+}
+
+void TForm2::SwitchReconnectClick(bool on)
+{
+    guarded([this, on] {
+        t.AutoReconnect = on;
+        t.settings.setAutoReconnect(on);
+        if (!on)
+            t.reconnector.stop();
+        emit changed();
     });
 }
 
@@ -111,7 +137,8 @@ void TForm2::Traduire()
                 {"Label162", 17},
                 {"ButtonConnectDisconnect", 18},
                 {"ButtonDetect", 291},
-                {"CheckBoxAuto", 341}});
+                {"CheckBoxAuto", 341},
+                {"SwitchReconnect", 1005}});
     emit textsChanged();
     emit navigationChanged();
     emit menuChanged();
@@ -269,7 +296,7 @@ void TForm2::AcceptConnection(AfterConnect from, std::function<void()> then)
     };
     // The first poll could not be made: the unit is not there for reading.
     const auto readFailed = [this, from] {
-        if (from != AfterConnect::AutoStart)
+        if (from != AfterConnect::AutoStart && from != AfterConnect::Reconnect)
             t.ShowPopupMsg(t.GetTrad(154));
         t.poller.Timer1().stop();
         selectNavigation(Navigation::Communication);
@@ -370,6 +397,8 @@ void TForm2::EditPortChange(const QString &text)
 void TForm2::ButtonConnectDisconnectClick(const QString &address, const QString &port)
 {
     guarded([this, address, port] {
+        // The operator takes over: an automatic reconnection stops either way.
+        t.reconnector.stop();
         if (t.client.Connected()) {
             try {
                 t.CloseConnection();

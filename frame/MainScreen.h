@@ -30,6 +30,9 @@ class TForm2 : public QObject {
     Q_PROPERTY(QString comAddress MEMBER m_comAddress NOTIFY changed)
     Q_PROPERTY(QString comPort MEMBER m_comPort NOTIFY changed)
     Q_PROPERTY(bool comAutoConnect MEMBER m_comAuto NOTIFY changed)
+    // "Reconnect automatically" and, while it works, its countdown.
+    Q_PROPERTY(bool comAutoReconnect READ comAutoReconnect NOTIFY changed)
+    Q_PROPERTY(QString reconnectText READ reconnectText NOTIFY reconnectChanged)
     Q_PROPERTY(QStringList comDevices MEMBER m_comDevices NOTIFY changed)
     // The entry of comDevices that is the current unit (DeviceIp), -1 when none is.
     Q_PROPERTY(int comDeviceIndex READ comDeviceIndex NOTIFY changed)
@@ -39,7 +42,9 @@ class TForm2 : public QObject {
     Q_PROPERTY(bool comDevicesOpen MEMBER m_comDevicesOpen NOTIFY changed)
 
 public:
-    enum class AfterConnect { SignIn, MainScreen, AutoStart };
+    // Who connected: the sign-in screen, the main screen, the automatic start or the automatic
+    // reconnection (the last two say nothing when the first poll fails).
+    enum class AfterConnect { SignIn, MainScreen, AutoStart, Reconnect };
 
     explicit TForm2(Terminal &t);
 
@@ -52,6 +57,8 @@ public:
     UserView view() const { return m_view; }
     bool navigationEnabled() const { return m_navEnabled; }
     int comDeviceIndex() const;
+    bool comAutoReconnect() const;
+    QString reconnectText() const;
     SettingEditors *editors() { return &m_editors; }
 
     // Selects a navigation entry; runs the navigation handler when the index changes.
@@ -67,6 +74,8 @@ public:
     Q_INVOKABLE void ButtonDetectClick();
     // wasChecked: the box's state before the tap.
     Q_INVOKABLE void CheckBoxAutoClick(bool wasChecked);
+    // The operator's toggle of "Reconnect automatically".
+    Q_INVOKABLE void SwitchReconnectClick(bool on);
     Q_INVOKABLE void CloseDrawer();
     // Asks first; on Yes the unit is told to return to its factory settings.
     Q_INVOKABLE void ButtonFactoryResetClick();
@@ -95,6 +104,7 @@ signals:
     void navigationChanged();
     void menuChanged();
     void drawerChanged();
+    void reconnectChanged();
     void changed();
     // The views move to their first sub-page (sign-in, navigation).
     void firstTabsRequested();

@@ -41,6 +41,8 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
     client.Port = quint16(DevicePort);
     UnitName = settings.unitName(DeviceIp);
     UserWantAutoStartCom = settings.autoStart();
+    AutoReconnect = settings.autoReconnect();
+    reconnector.attempt = [this] { reconnectAttempt(); };
     m_form1.addressTextReset();
 
     discovery.RememberedName = [this](const QString &ip) { return settings.unitName(ip); };
@@ -63,6 +65,9 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
             emit repliesCounted();
         }
     };
+
+    connect(&client, &TIdModBusClient::waitingChanged, this, &Terminal::updateLinkNote);
+    connect(&poller, &Poller::cycleFinished, this, &Terminal::updateLinkNote);
 
     // The screen's steps of every poll cycle.
     PollScreen &s = poller.screen;
@@ -131,6 +136,26 @@ std::optional<QStringList> Terminal::RunSearch()
     return searchDevices ? searchDevices() : QStringList();
 }
 
+void Terminal::updateLinkNote()
+{
+    QString note;
+    if (client.waiting()) {
+        note = GetTrad(1004);
+    } else if (client.Connected()) {
+        // The oldest values of a block that keeps failing, in whole seconds.
+        qint64 oldest = -1;
+        for (const PollBlock &b : Poller::NormalBlocks())
+            if (image.stale(b.first))
+                oldest = std::max(oldest, image.ageMs(b.first));
+        if (oldest >= 0)
+            note = GetTrad(1007).arg(oldest / 1000);
+    }
+    if (note == m_linkNote)
+        return;
+    m_linkNote = note;
+    emit linkNoteChanged();
+}
+
 QStringList Terminal::devicesFoundSoFar() const
 {
     QStringList found = discovery.entries();
@@ -176,7 +201,37 @@ void Terminal::ShowSignInScreen()
 
 void Terminal::CloseConnection()
 {
+    // Closing on purpose: no reconnection follows, and one on its way stops.
+    reconnector.stop();
+    m_closingOnPurpose = true;
     client.Disconnect();
+    m_closingOnPurpose = false;
+}
+
+void Terminal::reconnectAttempt()
+{
+    image.clear();
+    try {
+        client.Host = DeviceIp;
+        client.Port = quint16(DevicePort);
+        client.UnitID = 1;
+        client.Connect();
+    } catch (const std::exception &) {
+        reconnector.failed();
+        return;
+    }
+    m_form2.AcceptConnection(TForm2::AfterConnect::Reconnect, [this] {
+        if (client.Connected() && state().DeviceSignatureOk) {
+            reconnector.succeeded();
+            // Back where the operator was; the level is judged against the PINs as every cycle.
+            if (m_navigationBeforeLoss > 0 && m_navigationBeforeLoss != Navigation::Communication)
+                m_form2.selectNavigation(m_navigationBeforeLoss);
+        } else if (client.Connected()) {
+            reconnector.stop();   // another device answers there: the operator decides
+        } else {
+            reconnector.failed();
+        }
+    });
 }
 
 void Terminal::OpenConnection()
@@ -202,13 +257,26 @@ void Terminal::onConnected()
 
 void Terminal::onDisconnected()
 {
+    // Lost, not closed on purpose: with "Reconnect automatically" on, the retries start, from
+    // the page the operator had (an attempt's own failure goes on with the schedule).
+    const bool lost = !m_closingOnPurpose;
+    if (lost && AutoReconnect && MainScreenActive && !reconnector.attempting()) {
+        if (!reconnector.active())
+            m_navigationBeforeLoss = m_form2.navigationIndex();
+        reconnector.start();
+    }
     emit connectionLost();
+    // Every close empties the image first: nothing the screens refresh from now on may take the
+    // old unit's words for facts.
+    image.clear();
     if (MainScreenActive && m_form2.navigationIndex() != Navigation::Network) {
         m_bars.ConnectionClosed();
         m_visu.ConnectionClosed();
         m_form2.ConnectionClosed();
     }
-    image.clear();
+    // A connection that failed under the operator's feet says so; one closed on purpose does not.
+    if (!client.LastFailure().isEmpty() && MainScreenActive)
+        ShowPopupMsg(GetTrad(154));
     emit connectionChanged();
 }
 

@@ -13,6 +13,7 @@
 #include "i18n/Language.h"
 #include "link/Discovery.h"
 #include "link/IdModBusClient.h"
+#include "link/Reconnector.h"
 #include "link/SignInScreen.h"
 #include "pages/config/ConfigModel.h"
 #include "pages/monitoring/BarsModel.h"
@@ -48,6 +49,11 @@ class Terminal : public QObject {
     Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
     Q_PROPERTY(bool virtualKeyboard READ virtualKeyboard CONSTANT)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)
+    // What the status bar says of the link: waiting for a reply, or how old the values of
+    // blocks that keep failing are; empty when all is well.
+    Q_PROPERTY(QString linkNote READ linkNote NOTIFY linkNoteChanged)
+    // A reply has been awaited for more than half a second.
+    Q_PROPERTY(bool waiting READ waiting NOTIFY linkNoteChanged)
     // Replies counted for the factory communication test: exception replies and replies with
     // another function code.
     Q_PROPERTY(int exceptionReplies MEMBER m_exceptionReplies NOTIFY repliesCounted)
@@ -86,6 +92,9 @@ public:
     Poller poller;
     MessageBox messageBox;
     Discovery discovery;
+    // Retries a lost connection when the operator asked for it ("Reconnect automatically").
+    Reconnector reconnector;
+    bool AutoReconnect = false;
     // The device search: empties the image and runs the discovery. Tests may replace it.
     std::function<QStringList()> searchDevices;
     // Runs the device search unless one is running already (a second tap while the first
@@ -94,6 +103,9 @@ public:
     std::optional<QStringList> RunSearch();
     QStringList devicesFoundSoFar() const;
     bool searching() const { return m_searching; }
+    QString linkNote() const { return m_linkNote; }
+    bool waiting() const { return client.waiting(); }
+    void updateLinkNote();
 
     const DerivedState &state() const { return poller.state(); }
     QString GetTrad(int number) const { return language.GetTrad(number); }
@@ -152,6 +164,7 @@ signals:
     void connectionChanged();
     void repliesCounted();
     void searchingChanged();
+    void linkNoteChanged();
     // The connection closed; sent first, before the screens react.
     void connectionLost();
 
@@ -162,6 +175,10 @@ private:
     bool m_mainShown = false;
     bool m_inBackground = false;
     bool m_searching = false;
+    bool m_closingOnPurpose = false;   // the operator (or the terminal on its behalf) closes
+    int m_navigationBeforeLoss = -1;   // the page the operator had when the connection was lost
+    void reconnectAttempt();
+    QString m_linkNote;
     bool m_virtualKeyboard = false;
     int m_exceptionReplies = 0;
     int m_mismatchedReplies = 0;

@@ -169,7 +169,9 @@ void TIdModBusClient::failConnection(int errorNumber, const char *context)
     r.status = ModbusResult::SocketFailed;
     r.error = QString::fromLocal8Bit(SocketError::fromErrno(errorNumber, std::string(context) + " " + endpoint()).what());
     qCDebug(lcLink) << "socket failure:" << r.error;
+    m_lastFailure = r.error;
     closeConnection(r);
+    m_lastFailure.clear();
 }
 
 quint16 TIdModBusClient::nextTransactionId()

@@ -80,6 +80,9 @@ public:
     // dropped: each completes with Dropped, after the close is reported.
     void Disconnect();
     bool Connected() const { return m_fd >= 0; }
+    // Why the connection last closed on its own (a socket failure); empty when it was closed by
+    // Disconnect or is open. OnDisconnected can tell a lost connection from a closed one.
+    QString LastFailure() const { return m_lastFailure; }
     // Counts the connections opened: a step that started on one connection can tell that it is
     // gone, even when another is open now.
     quint64 connectionNumber() const { return m_generation; }
@@ -132,6 +135,7 @@ private:
     QTimer m_deadline;
     QTimer m_waitingTimer;
     bool m_waiting = false;
-    int m_deferred = 0;                // results of requests that could not be sent, on their way
+    int m_deferred = 0;
+    QString m_lastFailure;                // results of requests that could not be sent, on their way
     quint64 m_generation = 0;          // the connection a request belongs to
 };

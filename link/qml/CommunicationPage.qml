@@ -101,5 +101,32 @@ Rectangle {
                 form.CheckBoxAutoClick(!checked)
             }
         }
+        CheckBox {
+            id: switchReconnect
+            objectName: "SwitchReconnect"
+            width: parent.width
+            checked: form.comAutoReconnect
+            text: texts.SwitchReconnect || ""
+            font.pixelSize: Theme.fontNormal
+            // The stored choice follows the operator's toggle only.
+            onToggled: form.SwitchReconnectClick(checked)
+            Accessible.name: text
+            Accessible.onToggleAction: {
+                if (!enabled || !visible)
+                    return
+                toggle()
+                form.SwitchReconnectClick(checked)
+            }
+        }
+        Label {
+            // The countdown to the next attempt while the connection is being retried.
+            objectName: "LabelReconnect"
+            width: parent.width
+            visible: text !== ""
+            text: form.reconnectText
+            color: Theme.orange
+            font.pixelSize: Theme.fontNormal
+            font.bold: true
+        }
     }
 }

@@ -119,6 +119,29 @@ QString NotANumberMessage(const Language &language, const QString &subject, cons
     return language.GetTrad(1001).arg(subject, text);
 }
 
+QString NotReadMessage(const Language &language, const QString &subject)
+{
+    return language.GetTrad(1014).arg(subject);
+}
+
+QList<int> RuleRegisters(const NumberField &f)
+{
+    // The model and the fan arrangement decide SF2I; the firmware and the regulation choice
+    // decide COMPATIBLE_24 and the neutral band.
+    static const QList<int> Sf2i{40003, 40423, 40443};
+    static const QList<int> Firmware{40003, 40005, 40006, 40007, 40589};
+    QList<int> regs;
+    if (const auto *b = std::get_if<Target::ByImage>(&f.target))
+        regs << b->selector;
+    else if (std::holds_alternative<Target::ByFirmwareOption>(f.target))
+        regs << Firmware;
+    if (std::holds_alternative<Gated>(f.role))
+        regs << Sf2i;
+    else if (std::holds_alternative<Linked>(f.role))
+        regs << Sf2i << 40427;
+    return regs;
+}
+
 QString NotConnectedMessage(const Language &language, const QString &subject)
 {
     return language.GetTrad(1003).arg(subject);

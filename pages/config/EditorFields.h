@@ -194,6 +194,10 @@ QString SteppedText(const NumberField &f, const QString &text, int steps, const 
 // The messages of a refused text, in the operator's language (texts 1001 and 1002).
 // `subject` names the box: its label and register, "Airflow I [40428]".
 QString NotANumberMessage(const Language &language, const QString &subject, const QString &text);
+// A write refused because the registers its rule reads were not read from the unit yet.
+QString NotReadMessage(const Language &language, const QString &subject);
+// The registers a number box's target rule and role read before it writes.
+QList<int> RuleRegisters(const NumberField &f);
 // A write tried without a connection: nothing was written.
 QString NotConnectedMessage(const Language &language, const QString &subject);
 QString OutOfRangeMessage(const Language &language, const QString &subject, const QString &text, const QString &low,

@@ -239,6 +239,15 @@ void SettingEditors::numberEditor(Entry &e, const NumberField &f, bool focused)
         refuse(e, f, reg, c, text);
         return;
     }
+    // The rule that picks the register (or whether the box writes at all) reads registers of
+    // the unit: while those are unknown the write could land in the wrong place.
+    if (t.client.Connected() && !t.image.allKnownOf(RuleRegisters(f))) {
+        const QString restored = shownText(f);
+        e.field->setText(restored);
+        m_last = restored;
+        t.ShowPopupMsg(NotReadMessage(t.language, subjectOf(e, reg)));
+        return;
+    }
     // Leaving the box now writes nothing more; a write that cannot be made gives the old text
     // back (see writeFailed), so that leaving tries once more.
     const QString before = m_last;

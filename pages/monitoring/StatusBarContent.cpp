@@ -24,36 +24,48 @@ void StatusBarContent::refresh(const RegisterImage &im, const DerivedState &s, b
         showDisconnected();
         return;
     }
+    // A register never read from this unit is no fact: its text is "–", its indicator grey.
+    const QString unknownText = QStringLiteral("–");
 
     // The code always follows in parentheses, also after the "(code)" of an unknown source.
-    const quint16 source = im.word(ControlSource);
-    const int text = ControlSourceText(source);
-    const QString code = QStringLiteral("(%1)").arg(source);
-    Label11 = (text ? language.GetTrad(text) : code) + QLatin1Char(' ') + code;
+    if (im.known(ControlSource)) {
+        const quint16 source = im.word(ControlSource);
+        const int text = ControlSourceText(source);
+        const QString code = QStringLiteral("(%1)").arg(source);
+        Label11 = (text ? language.GetTrad(text) : code) + QLatin1Char(' ') + code;
+    } else {
+        Label11 = unknownText;
+    }
 
-    if (s.REC_HR)
+    if (!im.known(40003))
+        Label13 = unknownText;
+    else if (s.REC_HR)
         Label13 = QString::number(s.RECTYPE);
     else if (s.SF)
         Label13 = QString::number(s.FANTYPE);
 
-    bool alarm = false;
-    for (int reg = Registers::FirstAlarm; reg < Registers::FirstAlarm + Registers::AlarmWords; ++reg)
+    bool alarm = false, alarmsKnown = true;
+    for (int reg = Registers::FirstAlarm; reg < Registers::FirstAlarm + Registers::AlarmWords; ++reg) {
         alarm = alarm || im.word(reg) != 0;
-    colour[AL] = alarm ? Red : Green;
-    colour[Pa] = im.bit(StatusWord, 6) ? Red : Green;
+        alarmsKnown = alarmsKnown && im.known(reg);
+    }
+    colour[AL] = !alarmsKnown ? Grey : alarm ? Red : Green;
+    colour[Pa] = !im.known(StatusWord) ? Grey : im.bit(StatusWord, 6) ? Red : Green;
 
     // Frost protection and bypass belong to units with heat recovery.
     AFVisible = BPVisible = s.REC_HR;
     const quint16 frost = im.word(FrostState);
-    colour[AF] = frost == 1 ? Red : frost == 2 ? Orange : White;
+    colour[AF] = !im.known(FrostState) ? Grey : frost == 1 ? Red : frost == 2 ? Orange : White;
     const quint16 bypass = im.word(BypassState);
-    colour[BP] = bypass == 1 ? Green : bypass == 2 ? Orange : White;
+    colour[BP] = !im.known(BypassState) ? Grey : bypass == 1 ? Green : bypass == 2 ? Orange : White;
     colour[Com] = Green;
 
-    if (im.word(ShowRunTime1) == 1 && im.word(ShowRunTime2) == 1) {
+    if (im.known(ShowRunTime1) && im.known(ShowRunTime2) && im.word(ShowRunTime1) == 1 && im.word(ShowRunTime2) == 1) {
         const quint32 hours = quint32(im.long32(RunTimeLow));
         LabelHeureWX = language.GetTrad(290) + QLatin1Char(' ') + QString::number(hours) + QLatin1Char(' ')
             + language.GetTrad(57);
+    } else if (!im.allKnown({ClockSeconds, ClockMinutes, ClockHours, ClockWeekday})) {
+        LabelHeureWX = unknownText;
     } else {
         // A time the controller cannot hold leaves the last good one on screen.
         const QTime time(im.word(ClockHours), im.word(ClockMinutes), im.word(ClockSeconds));

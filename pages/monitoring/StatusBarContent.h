@@ -21,6 +21,8 @@ struct StatusBarContent {
     static inline const QString Orange = QStringLiteral("#FFA500");
     static inline const QString Red = QStringLiteral("#FF0000");
     static inline const QString White = QStringLiteral("#FFFFFF");
+    // Neither OK nor fault: the indicator's registers were not read from this unit.
+    static inline const QString Grey = QStringLiteral("#A0A0A0");
 
     // Recomputes the content; what a rule does not set keeps its value (the clock while the
     // controller's time is invalid, the indicators' visibility while disconnected).

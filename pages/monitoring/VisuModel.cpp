@@ -23,6 +23,8 @@ QVariantMap toVariant(const VisuLabel &l)
         m.insert(QStringLiteral("color"), QLatin1String(AlertColour));
     if (l.small)
         m.insert(QStringLiteral("fontSize"), HeaderFontSize);
+    if (l.stale)
+        m.insert(QStringLiteral("stale"), true);
     return m;
 }
 } // namespace

@@ -180,8 +180,13 @@ QString arrowCode(const Unit &u, const VisuFlows &f)
     return QLatin1String(RecoveryArrows[state][column]);
 }
 
+// A value never read from this unit is shown as unknown, never as a zero.
+const QString Unknown = QStringLiteral("–");
+
 QString temperatureText(const TemperatureRow &row, const Unit &u, const VisuTexts &texts)
 {
+    if (!u.im.known(row.reg))
+        return QLatin1String(row.prefix) + Unknown;
     const int tenths = u.im.signedWord(row.reg);
     if (tenths < TemperatureMin || tenths > TemperatureMax)
         return QString();
@@ -190,6 +195,8 @@ QString temperatureText(const TemperatureRow &row, const Unit &u, const VisuText
 
 QString commandText(const Command &c, const Unit &u, const VisuTexts &texts)
 {
+    if (!u.im.known(c.reg))
+        return Unknown;
     const int value = u.im.word(c.reg);
     if (value > CommandMax)
         return QString();
@@ -278,8 +285,10 @@ VisuView ComputeVisuView(const RegisterImage &im, const DerivedState &s, const V
     const qint32 right = s.REC_HR ? v.flows.DebitPuls : v.flows.DebitExtr;
     label("Label1").text = s.REC_HR ? texts.GetTrad(95) : texts.GetTrad(340) + QLatin1String(" 1");
     label("Label5").text = s.REC_HR ? texts.GetTrad(94) : texts.GetTrad(340) + QLatin1String(" 2");
-    label("Label2").text = QString::number(left) + QLatin1Char(' ') + texts.flowUnit;
-    label("Label6").text = QString::number(right) + QLatin1Char(' ') + texts.flowUnit;
+    const bool flowsKnown = im.allKnown({40065, 40073});
+    label("Label2").text = (flowsKnown ? QString::number(left) : Unknown) + QLatin1Char(' ') + texts.flowUnit;
+    label("Label6").text = (flowsKnown ? QString::number(right) : Unknown) + QLatin1Char(' ') + texts.flowUnit;
+    label("Label2").stale = label("Label6").stale = im.stale(40065);
     label("Label1").visible = label("Label2").visible = true;
     label("Label5").visible = label("Label6").visible = secondFlow;
 
@@ -287,6 +296,7 @@ VisuView ComputeVisuView(const RegisterImage &im, const DerivedState &s, const V
     for (const TemperatureRow &row : Temperatures) {
         VisuLabel &l = label(row.label);
         l.text = temperatureText(row, u, texts);
+        l.stale = im.stale(row.reg);
         l.visible = row.shown(u);
         l.place = row.place[kind];
     }
@@ -308,6 +318,7 @@ VisuView ComputeVisuView(const RegisterImage &im, const DerivedState &s, const V
                  .replace(QLatin1String("%1"), u.exchanger));
         l.place = row.place[kind];
         l.text = commandText(row.command(u), u, texts);
+        l.stale = im.stale(row.command(u).reg);
     }
 
     // CTin damper

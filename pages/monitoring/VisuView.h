@@ -39,6 +39,7 @@ struct VisuLabel {
     int width = 75;
     bool alert = false;    // red state message
     bool small = false;    // header line
+    bool stale = false;    // its register's block keeps failing: the value is getting old
     bool operator==(const VisuLabel &) const = default;
 };
 

@@ -71,9 +71,11 @@ class TestBarsModel : public QObject {
     }
 
     // Refresh tests: the image as given, nothing else.
+    // The image as a unit would have answered: everything read, zero where not given.
     void fillImage(const Regs &regs, quint16 model = 26000)
     {
         t->image.clear();
+        t->image.store(RegisterImage::FirstRegister, QVector<quint16>(RegisterImage::Size, 0));
         t->image.setWord(40003, model);
         for (auto it = regs.begin(); it != regs.end(); ++it)
             t->image.setWord(it.key(), quint16(it.value()));
@@ -265,6 +267,35 @@ private slots:
         fillImage(regs);
         bars().RefreshStatusBar();
         QTEST(status("LabelHeureWX"), "text");
+    }
+
+    // Registers not read from the unit (their block failed since the connection opened) are
+    // no facts: indicators grey, texts "–", never green lamps or "Mo 00:00:00".
+    void unreadRegistersShowAsUnknown_data()
+    {
+        QTest::addColumn<QList<int>>("unread");     // first and last register of each range left unread
+        QTest::addColumn<QStringList>("expected");  // key=value
+        QTest::newRow("alarm block") << QList<int>{40300, 40406}
+                                     << QStringList{"colourAL=#A0A0A0", "LabelHeureWX=–", "colourPa=#008000"};
+        QTest::newRow("block 2") << QList<int>{40150, 40230} << QStringList{"colourPa=#A0A0A0", "colourAL=#008000"};
+        QTest::newRow("block 1") << QList<int>{40001, 40110}
+                                 << QStringList{"colourAF=#A0A0A0", "colourBP=#A0A0A0", "Label11=–", "Label13=–"};
+    }
+    void unreadRegistersShowAsUnknown()
+    {
+        QFETCH(QList<int>, unread);
+        QFETCH(QStringList, expected);
+        connectUnit();
+        t->image.clear();
+        for (int reg = RegisterImage::FirstRegister + 1; reg <= RegisterImage::LastRegister; ++reg)
+            if (reg < unread[0] || reg > unread[1])
+                t->image.setWord(reg, reg == 40003 ? 26000 : 0);
+        t->poller.RefreshVariables();
+        bars().RefreshStatusBar();
+        for (const QString &e : expected) {
+            const QStringList kv = e.split('=');
+            QCOMPARE(status(kv[0].toLatin1().constData()), kv[1]);
+        }
     }
 
     void statusHiddenUntilFirstCycle()

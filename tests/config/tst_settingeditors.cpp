@@ -164,6 +164,8 @@ private slots:
         t->client.Port = port;
         t->client.Connect();
         QVERIFY(t->client.Connected());
+        // The image as the unit would have answered: all read, zero where a test sets nothing.
+        t->image.store(RegisterImage::FirstRegister, QVector<quint16>(RegisterImage::Size, 0));
 
         last.clear();
         retranslations = 0;
@@ -365,10 +367,27 @@ private slots:
         QCOMPARE(editors->text(box), QStringLiteral("1500"));
         QVERIFY(!t->messageBox.visible());
         QVERIFY(unit->writeLog().isEmpty());
-        // The next box entered writes as usual.
+        // Once the unit is read again, the next box entered writes as usual.
+        QCOMPARE(Wait::poll(t->poller), 1);
         typeAndCommit(box, QStringLiteral("1600"));
         settle();
         QCOMPARE(unit->writeLog(), Writes{W(40428, 1600)});
+    }
+
+    // A box whose rule reads registers of the unit (the exhaust ratio and the fan arrangement
+    // for a linked airflow) writes nothing while those were not read; a plain box does.
+    void rulesNeedTheirRegistersRead()
+    {
+        t->image.clear();
+        typeAndCommit(QStringLiteral("NumberBox2"), QStringLiteral("1600"));
+        settle();
+        QCOMPARE(t->messageBox.text(),
+                 QStringLiteral("Airflow I [40428]: not read from the unit yet; nothing was written."));
+        QVERIFY(unit->writeLog().isEmpty());
+        t->messageBox.dismiss();
+        typeAndCommit(QStringLiteral("NumberBox25"), QStringLiteral("21,5"));
+        settle();
+        QCOMPARE(unit->writeLog(), Writes{W(40425, 215)});
     }
 
     void refusedWriteIsSilent()

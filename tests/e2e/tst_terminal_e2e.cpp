@@ -72,23 +72,39 @@ class TestTerminalE2E : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
 
-    // Walks the visual tree: list delegates live there, not among the QObject children.
-    static QQuickItem *findItem(QQuickItem *from, const QString &name)
+    // Walks the visual tree: list delegates live there, not among the QObject children. With
+    // visibleOnly, an item of that name on a hidden page is passed over.
+    static QQuickItem *findItem(QQuickItem *from, const QString &name, bool visibleOnly = false)
     {
+        if (visibleOnly && !from->isVisible())
+            return nullptr;
         if (from->objectName() == name)
             return from;
         for (QQuickItem *child : from->childItems())
-            if (QQuickItem *found = findItem(child, name))
+            if (QQuickItem *found = findItem(child, name, visibleOnly))
                 return found;
         return nullptr;
     }
-    QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
+    // The item of that name on screen, or any of that name when none is shown.
+    QQuickItem *item(const QString &name)
+    {
+        QQuickItem *shown = findItem(window->contentItem(), name, true);
+        return shown ? shown : findItem(window->contentItem(), name);
+    }
 
     void click(const QString &name)
     {
         QQuickItem *i = item(name);
         QVERIFY2(i, qPrintable("no item " + name));
         QVERIFY2(i->isVisible() && i->isEnabled(), qPrintable(name + " cannot be tapped"));
+        // A page still sliding or laying out its rows would take the tap elsewhere.
+        QPointF before;
+        QVERIFY(QTest::qWaitFor([&] {
+            const QPointF now = i->mapToScene(QPointF(0, 0));
+            const bool still = now == before;
+            before = now;
+            return still;
+        }, 3000));
         const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
@@ -538,6 +554,50 @@ private slots:
         QVERIFY2(tried > 0, "no hidden or disabled quick command to try");
         QTest::qWait(300);
         QVERIFY(site.nothingWritten());
+    }
+
+    // A unit that leaves block 3 unanswered holds nothing up: a tap on the menu opens the drawer
+    // while that reply is still awaited, and a quick command tapped meanwhile goes out after it,
+    // exactly once. The screen says it is waiting.
+    void aSilentBlockHoldsNothingUp()
+    {
+        Site site;
+        site.add(26000, 2);
+        writeSettings("10.99.0.2", true);
+        startTerminal();
+        QTRY_COMPARE_WITH_TIMEOUT(t->form2()->navigationIndex(), int(Navigation::Visualisation), SearchTimeout);
+        QTRY_VERIFY(item("SpeedButton7") && item("SpeedButton7")->isEnabled());
+        sim::SimulatedUnit &unit = *site.units[0];
+        sim::Faults f;
+        f.silentAt = 40300;
+        unit.setFaults(f);
+        const auto awaitingBlock3 = [&] {
+            const QList<sim::RequestRecord> log = unit.requestLog();
+            return !log.isEmpty() && log.last().reg == 40300 && t->client.pending() > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(awaitingBlock3(), 10000);
+        click("SpeedButton7");   // boost
+        click("SideMenuButton");
+        QTRY_VERIFY(t->form2()->drawerVisible());
+        QVERIFY2(awaitingBlock3(), "the drawer waited for the exchange");
+        QVERIFY(unit.writeLog().isEmpty());
+        QTRY_VERIFY(t->waiting());
+        QCOMPARE(t->linkNote(), QString::fromUtf8("Waiting for the unit…"));
+        shot("visu-waiting");
+
+        QTRY_COMPARE_WITH_TIMEOUT(unit.writeLog(), (QList<sim::WriteRecord>{{1, 40228, 1}}), 10000);
+        const QList<sim::RequestRecord> log = unit.requestLog();
+        int block3 = -1, write = -1;
+        for (int i = 0; i < log.size(); ++i) {
+            if (log[i].reg == 40300 && block3 < 0)
+                block3 = i;
+            if (log[i].function == 6)
+                write = i;
+        }
+        QVERIFY(block3 >= 0 && write > block3);
+        QTest::qWait(1000);
+        QCOMPARE(unit.writeLog().size(), 1);
+        QVERIFY(t->client.Connected());
     }
 
     // Not a check: pictures of the Base tab for a look, on request.

@@ -319,6 +319,116 @@ private slots:
         QVERIFY(!t->searching());
     }
 
+    // A reset in the middle of the cycle or of a write closes the connection through the one
+    // path: image emptied, Communication page, the read-failure message; and the operator can
+    // connect again at once.
+    void aResetClosesThroughOnePath_data()
+    {
+        QTest::addColumn<int>("resetAt");
+        QTest::addColumn<bool>("write");
+        QTest::newRow("during block 3") << 40300 << false;
+        QTest::newRow("during block 5") << 40506 << false;
+        QTest::newRow("during a quick command") << 40228 << true;
+    }
+    void aResetClosesThroughOnePath()
+    {
+        QFETCH(int, resetAt);
+        QFETCH(bool, write);
+        make();
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
+        sim::Faults f;
+        f.resetAt = resetAt;
+        unit->setFaults(f);
+        if (write) {
+            t->bars()->RefreshActionBar();
+            t->bars()->SpeedButtonClick(7);
+            settle();
+        } else {
+            QVERIFY(Wait::cycle(t->poller));
+        }
+        QVERIFY(!t->client.Connected());
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Communication));
+        QVERIFY(!t->image.known(40003));
+        QVERIFY(t->messageBox.visible());
+        QStringList messages;
+        for (; t->messageBox.visible(); t->messageBox.dismiss())
+            messages << t->messageBox.text();
+        QVERIFY2(messages.contains(t->GetTrad(154)), qPrintable(messages.join(" | ")));
+        unit->setFaults({});
+        t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        settle();
+        QVERIFY(t->client.Connected());
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
+    }
+
+    void reconnectionDelays_data()
+    {
+        QTest::addColumn<int>("attempt");
+        QTest::addColumn<int>("seconds");
+        for (const auto &row : {std::pair{0, 1}, {1, 2}, {2, 4}, {3, 8}, {4, 16}, {5, 30}, {6, 30}, {40, 30}})
+            QTest::newRow(qPrintable(QString("attempt %1").arg(row.first))) << row.first << row.second;
+    }
+    void reconnectionDelays()
+    {
+        QFETCH(int, attempt);
+        QTEST(Reconnector::DelayBeforeAttempt(attempt), "seconds");
+    }
+
+    // With "Reconnect automatically" on, a lost connection comes back by itself, to the page and
+    // level the operator had; the operator's Disconnect stops it; off (the default), nothing
+    // happens on its own.
+    void reconnectsWhenAskedTo_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off by default") << false;
+    }
+    void reconnectsWhenAskedTo()
+    {
+        QFETCH(bool, on);
+        make();
+        QVERIFY(!t->settings.autoReconnect());
+        if (on)
+            t->form2()->SwitchReconnectClick(true);
+        QCOMPARE(t->settings.autoReconnect(), on);
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
+        t->form1()->EditPINChangeTracking(QStringLiteral("2468"));
+        t->form1()->UserLevelClick(2, QStringLiteral("2468"));
+        t->form2()->selectNavigation(Navigation::Setpoints);
+        settle();
+
+        unit->resetConnections();
+        QTRY_VERIFY(!t->client.Connected());
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Communication));
+        QCOMPARE(t->reconnector.active(), on);
+        if (!on) {
+            QTest::qWait(1500);
+            QVERIFY(!t->client.Connected());
+            QCOMPARE(t->form2()->reconnectText(), QString());
+            return;
+        }
+        QCOMPARE(t->reconnector.attempts(), 0);
+        QCOMPARE(t->form2()->reconnectText(), QString("Reconnecting in 1 s"));
+        QTRY_VERIFY_WITH_TIMEOUT(t->client.Connected(), 5000);
+        settle();
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Setpoints));
+        QCOMPARE(t->form2()->userView(), int(UserView::Installer));
+        QVERIFY(!t->reconnector.active());
+        QVERIFY(unit->writeLog().isEmpty());
+
+        // Lost again, then the operator disconnects: no attempt follows.
+        unit->resetConnections();
+        QTRY_VERIFY(t->reconnector.active());
+        t->form2()->ButtonConnectDisconnectClick(QStringLiteral("127.0.0.1"), QString::number(port));
+        settle();
+        QVERIFY(!t->reconnector.active());
+        QTest::qWait(1500);
+        QVERIFY(t->client.Connected() || !t->reconnector.active());
+    }
+
     // The level is judged against PINs read from the unit, never against the zeros of an image
     // emptied by a lost connection; once the unit is back the level still holds.
     void levelOutlivesALostConnection_data()

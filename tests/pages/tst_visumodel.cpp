@@ -463,6 +463,33 @@ private slots:
         QCOMPARE(t->settings.unitName("10.1.2.3"), QStringLiteral("AB"));
     }
 
+    // Only block 1 read since the connection: the temperatures of block 2 are unknown ("–"), not
+    // 0.0 °C; the flows of block 1 are facts. Block 2 failing for long dims what it showed.
+    void unreadAndStaleValues()
+    {
+        t->image.clear();
+        QVector<quint16> block1(110, 0);
+        block1[2] = 26000;    // 40003
+        block1[64] = 1500;    // 40065 supply
+        block1[72] = 1400;    // 40073 exhaust
+        t->image.store(40001, block1);
+        t->poller.RefreshVariables();
+        t->visu()->RefreshVisu();
+        QCOMPARE(label("LabelVisuT2").value("text").toString(), QString::fromUtf8("T2: –"));
+        QVERIFY(label("Label2").value("text").toString().startsWith("1400 "));
+        QVERIFY(!label("LabelVisuT2").value("stale").toBool());
+
+        t->image.store(40150, QVector<quint16>(81, 215));
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            t->image.beginCycle();
+            t->image.store(40001, block1);   // block 1 answers, block 2 does not
+        }
+        t->visu()->RefreshVisu();
+        QVERIFY(label("LabelVisuT2").value("text").toString().startsWith("T2: 21"));
+        QVERIFY(label("LabelVisuT2").value("stale").toBool());
+        QVERIFY(!label("Label2").value("stale").toBool());
+    }
+
     // After a disconnection the address line is empty until the next refresh.
     void connectionClosedClearsHeader()
     {

@@ -22,4 +22,13 @@ Button {
     onActiveFocusChanged: Qt.callLater(reportFocus)
     onClicked: if (field) field.clicked()
     Accessible.onPressAction: if (enabled && visible && field) field.clicked()
+    // A write of this control is on its way and the unit is slow to answer: it shows so (the
+    // write is pending, not lost, and is not sent again).
+    BusyIndicator {
+        objectName: "Pending"
+        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        width: 20; height: 20
+        running: visible
+        visible: !!parent.field && parent.field.pending && App.waiting
+    }
 }

@@ -67,6 +67,15 @@ TextField {
     // had when entered.
     Keys.onUpPressed: if (field && !readOnly) text = field.stepped(text, 1)
     Keys.onDownPressed: if (field && !readOnly) text = field.stepped(text, -1)
+    // A write of this control is on its way and the unit is slow to answer: it shows so (the
+    // write is pending, not lost, and is not sent again).
+    BusyIndicator {
+        objectName: "Pending"
+        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        width: 20; height: 20
+        running: visible
+        visible: !!parent.field && parent.field.pending && App.waiting
+    }
     DragHandler {
         id: stepDrag
         objectName: "StepDrag"

@@ -40,6 +40,18 @@ Rectangle {
             }
         }
         Label {
+            // The link's state: a reply awaited for long, or values that are getting old.
+            objectName: "LabelLinkNote"
+            x: 180; y: 45; width: 175
+            horizontalAlignment: Text.AlignRight
+            text: App.linkNote
+            visible: text !== ""
+            font.pixelSize: Theme.fontSmall
+            font.bold: App.waiting
+            color: App.waiting ? Theme.orange : Theme.textMuted
+            elide: Text.ElideLeft
+        }
+        Label {
             objectName: "LabelHeureWX"
             x: 240; y: 25; width: 115
             horizontalAlignment: Text.AlignHCenter

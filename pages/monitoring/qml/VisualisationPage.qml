@@ -60,12 +60,16 @@ Rectangle {
                     objectName: modelData
                     // The address line shows only while connected; the poll cycle decides.
                     visible: (info.visible || false) && (!header || App.form2.addressLabelVisible)
-                    x: info.x || 0; y: info.y || 0
+                    // A label placed near the right edge (T8 beside the external batteries)
+                    // moves left rather than lose its end beyond the page.
+                    x: Math.max(0, Math.min(info.x || 0, page.width - width)); y: info.y || 0
                     width: info.width || 75
                     height: root.lineHeight
                     verticalAlignment: Text.AlignVCenter
                     text: info.text || ""
                     color: info.color || Theme.text
+                    // Values of a block that keeps failing are dimmed: they are getting old.
+                    opacity: info.stale ? 0.45 : 1
                     font.pixelSize: info.fontSize || root.labelFont
                     font.bold: !!info.color
                     // A long translation shrinks rather than runs over its neighbours.

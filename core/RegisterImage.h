@@ -46,6 +46,8 @@ public:
         return known(reg) && m_cycle - m_readCycle[size_t(reg - FirstRegister)] > StaleAfterCycles;
     }
     bool anyStale(int firstReg, int lastReg) const;
+    // The poll cycle in which the register was last read (0: never).
+    quint32 readCycle(int reg) const { return contains(reg) ? m_readCycle[size_t(reg - FirstRegister)] : 0; }
     // Milliseconds since the register was read; -1 when it is not known.
     qint64 ageMs(int reg) const;
 

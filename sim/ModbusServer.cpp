@@ -145,6 +145,15 @@ private:
                             replies.append(modbus::garbage());
                         } else {
                             replies.append(reply);
+                            // What a client may now hold as the unit's words for this read.
+                            if (function == 3 && modbus::unitId(request) == 1 && reply.size() >= 9
+                                && quint8(reply[7]) == 3 && !(f.shortReplyAt != 0 && reg == f.shortReplyAt)) {
+                                UnitState::Served &served = m_state->served[reg];
+                                served.words.clear();
+                                for (int at = 9; at + 1 < reply.size(); at += 2)
+                                    served.words.append(quint16((quint8(reply[at]) << 8) | quint8(reply[at + 1])));
+                                ++served.serial;
+                            }
                         }
                     }
                     m_state->lastReply = reply;

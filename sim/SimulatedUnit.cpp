@@ -249,6 +249,15 @@ int SimulatedUnit::requestCount() const
     return d->state.requestCount;
 }
 
+QList<quint16> SimulatedUnit::lastServed(int firstReg, quint64 *serial) const
+{
+    QMutexLocker lock(&d->state.mutex);
+    const UnitState::Served s = d->state.served.value(firstReg);
+    if (serial)
+        *serial = s.serial;
+    return s.words;
+}
+
 QList<RequestRecord> SimulatedUnit::requestLog() const
 {
     QMutexLocker lock(&d->state.mutex);

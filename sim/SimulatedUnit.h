@@ -105,6 +105,9 @@ public:
     void clearWriteLog();
     int requestCount() const;   // Modbus requests received, of any kind
     QList<RequestRecord> requestLog() const;   // the last 10000 requests
+    // The words of the last read reply actually sent for reads starting at `firstReg` (unit 1),
+    // with a count of such replies: what a client may hold as the unit's words.
+    QList<quint16> lastServed(int firstReg, quint64 *serial = nullptr) const;
     void clearRequestLog();
 
     void setFaults(const Faults &faults);

@@ -5,6 +5,7 @@
 #include "sim/UnitModel.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMutex>
 
 namespace sim {
@@ -21,6 +22,11 @@ struct UnitState {
     Faults faults;
     int requestCount = 0;
     QList<RequestRecord> requestLog;
+    struct Served {
+        QList<quint16> words;
+        quint64 serial = 0;
+    };
+    QHash<int, Served> served;     // by first register of the read
     QByteArray lastReply;       // the last reply frame sent, for stale copies
 };
 

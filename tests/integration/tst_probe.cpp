@@ -53,6 +53,23 @@ private slots:
         QVERIFY(unit.writeLog().isEmpty());
     }
 
+    // A block the unit leaves unanswered is not reported as the unit's state: the alarms are
+    // "unknown", not "none", and the probe fails naming the block.
+    void blocksNotReadAreNamed()
+    {
+        sim::SimulatedUnit unit(26000);
+        const quint16 port = unit.start();
+        unit.raiseAlarm(40300, 2);
+        sim::Faults f;
+        f.silentAt = 40300;
+        unit.setFaults(f);
+        const Run r = probe({"127.0.0.1", QString::number(port)});
+        QCOMPARE(r.exitCode, 5);
+        QVERIFY2(r.out.contains("alarms: unknown (not read)"), qPrintable(r.out));
+        QVERIFY2(!r.out.contains("alarms: none"), qPrintable(r.out));
+        QVERIFY2(r.err.contains("not read: block 3 (40300-40406)"), qPrintable(r.err));
+    }
+
     void refusesAForeignDevice()
     {
         sim::SimulatedUnit unit(26000);

@@ -37,7 +37,6 @@ qt_add_qml_module(terminal_app
     pages/config/qml/UnitLabel.qml
   SOURCES
     access/UserLevel.h access/UserLevel.cpp
-    core/RegisterWriter.h core/RegisterWriter.cpp
     frame/Navigation.h frame/Navigation.cpp
     frame/TouchScreen.h frame/TouchScreen.cpp
     frame/MessageBox.h frame/MessageBox.cpp
@@ -52,6 +51,7 @@ qt_add_qml_module(terminal_app
     pages/monitoring/BarsModel.h pages/monitoring/BarsModel.cpp
     pages/monitoring/QuickCommands.h pages/monitoring/QuickCommands.cpp
     pages/monitoring/StatusBarContent.h pages/monitoring/StatusBarContent.cpp
+    pages/PageContext.h
     pages/config/EditorFields.h pages/config/EditorFields.cpp
     pages/config/EditorField.h pages/config/EditorField.cpp
     pages/config/SettingEditors.h pages/config/SettingEditors.cpp

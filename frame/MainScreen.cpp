@@ -16,7 +16,7 @@ constexpr int NavigationTexts[10] = {334, 13, 9, 8, 11, 10, 7, 12, 0, 301};
 
 } // namespace
 
-TForm2::TForm2(Terminal &terminal) : t(terminal), m_editors(terminal, terminal.LastEditorText)
+TForm2::TForm2(Terminal &terminal) : t(terminal), m_editors(terminal.pageContext())
 {
     connect(&t.reconnector, &Reconnector::changed, this, &TForm2::reconnectChanged);
     m_menuVisible = QList<bool>(10, true);

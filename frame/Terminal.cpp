@@ -26,12 +26,17 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
       settings(edition.settingsName, ExecutableBaseName(argv0)),
       language(catalogue),
       poller(client, image),
+      session(client, image, poller),
       m_form1(*this),
       m_form2(*this),
-      m_visu(*this),
-      m_bars(*this),
-      m_setpoints(*this),
-      m_config(*this)
+      m_visu(pageContext(), [this] { return DeviceIp + QLatin1Char(' ') + UnitName; },
+             [this](const QString &name) {
+                 UnitName = name;
+                 settings.SaveIPandDeviceName(DeviceIp, name);
+             }),
+      m_bars(pageContext()),
+      m_setpoints(pageContext(), [this] { return m_bars.comfortTag(); }),
+      m_config(pageContext())
 {
     ScreenScale = ComputeWindowGeometry(screenHeight).scale;
 
@@ -163,6 +168,12 @@ QStringList Terminal::devicesFoundSoFar() const
     return found;
 }
 
+PageContext Terminal::pageContext()
+{
+    return PageContext{session, image, language, messageBox, [this] { return m_form2.view(); },
+                       [this] { m_form2.RefreshUser(); }, LastEditorText};
+}
+
 void Terminal::ShowRegisterProblem(const QString &suffix)
 {
     ShowPopupMsg(GetTrad(142) + suffix);
@@ -265,7 +276,7 @@ void Terminal::onDisconnected()
             m_navigationBeforeLoss = m_form2.navigationIndex();
         reconnector.start();
     }
-    emit connectionLost();
+    session.announceConnectionLost();
     // Every close empties the image first: nothing the screens refresh from now on may take the
     // old unit's words for facts.
     image.clear();

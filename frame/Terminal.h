@@ -7,6 +7,7 @@
 #include "core/Poller.h"
 #include "core/RegisterImage.h"
 #include "core/Settings.h"
+#include "core/UnitSession.h"
 #include "frame/MainScreen.h"
 #include "frame/MessageBox.h"
 #include "i18n/Catalogue.h"
@@ -15,6 +16,7 @@
 #include "link/IdModBusClient.h"
 #include "link/Reconnector.h"
 #include "link/SignInScreen.h"
+#include "pages/PageContext.h"
 #include "pages/config/ConfigModel.h"
 #include "pages/monitoring/BarsModel.h"
 #include "pages/monitoring/SetpointsModel.h"
@@ -90,6 +92,8 @@ public:
     TIdModBusClient client;
     RegisterImage image;
     Poller poller;
+    // The unit as the pages see it.
+    UnitSession session;
     MessageBox messageBox;
     Discovery discovery;
     // Retries a lost connection when the operator asked for it ("Reconnect automatically").
@@ -113,6 +117,8 @@ public:
     void ShowPopupMsg(const QString &text) { messageBox.ShowPopupMsg(text); }
     // Text 142 "Problem with register" + suffix, as every failed write says it.
     void ShowRegisterProblem(const QString &suffix);
+    // What the page models and editors of the main screen are given.
+    PageContext pageContext();
 
     // Creates the main screen on first need.
     void CreateMainScreen();
@@ -165,8 +171,6 @@ signals:
     void repliesCounted();
     void searchingChanged();
     void linkNoteChanged();
-    // The connection closed; sent first, before the screens react.
-    void connectionLost();
 
 private:
     void onConnected();

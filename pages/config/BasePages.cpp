@@ -1,6 +1,5 @@
 #include "pages/config/ConfigModel.h"
 
-#include "frame/Terminal.h"
 
 // The refresh of the CA (also TQ) and LS pages and of their pressure-alarm and
 // temperature-setpoint sub-pages. Labels that are no editors go to texts / shown; editors are

@@ -1,12 +1,11 @@
 #include "pages/config/ConfigModel.h"
 
-#include "frame/Terminal.h"
 
 using namespace BaseMode;
 using namespace BaseFields;
 
-ConfigModel::ConfigModel(Terminal &terminal, QObject *parent)
-    : QObject(parent), t(terminal), m_editors(terminal, terminal.LastEditorText, this)
+ConfigModel::ConfigModel(const PageContext &context, QObject *parent)
+    : QObject(parent), t(context), m_editors(context, this)
 {
     DeclareModeSelector(
         m_editors, [this](int tag) { return ModeValue(tag, t.state()); }, [this](int tag) { ComboBoxModeShow(tag); });
@@ -62,7 +61,7 @@ void ConfigModel::publish()
 
 void ConfigModel::refreshFrame()
 {
-    const ViewRules rules = RulesFor(t.form2()->view());
+    const ViewRules rules = RulesFor(t.view());
     const QVariantList tabs{rules.configBase, rules.configAdvanced, rules.configFactory};
     if (tabs != m_tabsVisible) {
         m_tabsVisible = tabs;
@@ -73,7 +72,7 @@ void ConfigModel::refreshFrame()
         m_tab = 0;
         emit tabChanged();
     }
-    const SubPages pages = ModeSubPages(t.form2()->view(), t.state());
+    const SubPages pages = ModeSubPages(t.view(), t.state());
     if (!(pages == m_subPages)) {
         m_subPages = pages;
         m_dirty = true;
@@ -102,7 +101,8 @@ void ConfigModel::TabControlConfigChange(int index)
             m_tab = index;
             emit tabChanged();
         }
-        t.form2()->RefreshUser();
+        if (t.refreshLevel)
+            t.refreshLevel();
         // refreshFrame also decides the temperature sub-pages by COMFORT.
         refreshFrame();
         if (m_tab == 0) {

@@ -13,7 +13,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class Terminal;
 
 class ConfigModel : public QObject {
     Q_OBJECT
@@ -34,7 +33,7 @@ class ConfigModel : public QObject {
     Q_PROPERTY(bool subPageDots READ subPageDots NOTIFY changed)
 
 public:
-    explicit ConfigModel(Terminal &t, QObject *parent = nullptr);
+    explicit ConfigModel(const PageContext &context, QObject *parent = nullptr);
 
     SettingEditors *editors() { return &m_editors; }
     int tabIndex() const { return m_tab; }
@@ -75,7 +74,7 @@ private:
     QString tr(int number) const;
     QString trQ(int ca, int tq) const;
 
-    Terminal &t;
+    PageContext t;
     SettingEditors m_editors;
     int m_tab = 0;
     QVariantList m_tabsVisible{false, false, false};

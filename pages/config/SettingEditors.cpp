@@ -2,7 +2,6 @@
 
 #include "core/Conversions.h"
 #include "core/RegisterWriter.h"
-#include "frame/Terminal.h"
 
 #include <QJSEngine>
 #include <QLocale>
@@ -25,10 +24,10 @@ QString registerSuffix(int reg)
 }
 } // namespace
 
-SettingEditors::SettingEditors(Terminal &terminal, QString &lastEditorText, QObject *parent)
-    : QObject(parent), t(terminal), m_last(lastEditorText)
+SettingEditors::SettingEditors(const PageContext &context, QObject *parent)
+    : QObject(parent), t(context), m_last(context.lastEditorText)
 {
-    connect(&t, &Terminal::connectionLost, this, &SettingEditors::connectionLost);
+    connect(&t.unit, &UnitSession::connectionLost, this, &SettingEditors::connectionLost);
 }
 
 void SettingEditors::connectionLost()
@@ -241,7 +240,7 @@ void SettingEditors::numberEditor(Entry &e, const NumberField &f, bool focused)
     }
     // The rule that picks the register (or whether the box writes at all) reads registers of
     // the unit: while those are unknown the write could land in the wrong place.
-    if (t.client.Connected() && !t.image.allKnownOf(RuleRegisters(f))) {
+    if (t.unit.connected() && !t.image.allKnownOf(RuleRegisters(f))) {
         const QString restored = shownText(f);
         e.field->setText(restored);
         m_last = restored;
@@ -332,7 +331,7 @@ void SettingEditors::writeOrSay(const QString &name, int reg, qint64 value, std:
     }
     ++m_pendingWrites;
     // The low 16 bits travel: a negative value of a signed register in two's complement.
-    WriteRegisterToUnit(t.client, t.image, reg, qint16(quint16(value & 0xFFFF)),
+    t.unit.write(reg, qint16(quint16(value & 0xFFFF)),
                         [this, reg, then = std::move(then)](const ModbusResult &r) {
                             --m_pendingWrites;
                             const bool raised = r.unreachable();
@@ -348,7 +347,7 @@ void SettingEditors::writeOrSay(const QString &name, int reg, qint64 value, std:
 }
 bool SettingEditors::connectedOrSay(const Entry &e, int reg)
 {
-    if (t.client.Connected())
+    if (t.unit.connected())
         return true;
     // Without a connection nothing is tried: the operator learns that, and which field was not
     // written, rather than of a problem with a register.

@@ -20,6 +20,7 @@
 //   left and shows its old text. A write tried without a connection says so, naming the field.
 //
 // Every entry point from the views is guarded: nothing raised reaches the event loop.
+#include "pages/PageContext.h"
 #include "pages/config/EditorField.h"
 #include "pages/config/EditorFields.h"
 
@@ -34,7 +35,6 @@
 #include <initializer_list>
 #include <variant>
 
-class Terminal;
 
 class SettingEditors : public QObject {
     Q_OBJECT
@@ -45,8 +45,9 @@ signals:
     void writesSettled();
 
 public:
-    // lastEditorText: the one LastEditorText of the main screen, shared by all its pages.
-    SettingEditors(Terminal &t, QString &lastEditorText, QObject *parent = nullptr);
+    // The context's lastEditorText is the one LastEditorText of the main screen, shared by all
+    // its pages.
+    explicit SettingEditors(const PageContext &context, QObject *parent = nullptr);
 
     // Declaring the page's controls; a name declared twice keeps its first row.
     void add(const Editors::NumberField &f);
@@ -161,7 +162,7 @@ private:
     int shownIndex(const Entry &e) const;
     QString subjectOf(const Entry &e, int reg) const;
 
-    Terminal &t;
+    PageContext t;
     QString &m_last;
     // The box whose typing the lost connection dropped: leaving it writes nothing.
     QString m_dropTyping;

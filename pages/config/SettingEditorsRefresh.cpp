@@ -1,6 +1,5 @@
 #include "pages/config/SettingEditors.h"
 
-#include "frame/Terminal.h"
 
 // The page's side of the setting editors: what the refresh shows in each control, under the
 // one rule that a control with the focus keeps what the operator has made of it.

@@ -1,7 +1,6 @@
 #include "pages/monitoring/BarsModel.h"
 
 #include "core/RegisterWriter.h"
-#include "frame/Terminal.h"
 #include "pages/monitoring/QuickCommands.h"
 
 #include <QHash>
@@ -24,7 +23,7 @@ const char *const LampKey[StatusBarContent::Lamps] = {"colourAL", "colourPa", "c
 constexpr int ComfortButton = 4, UpButton = 5, DownButton = 6, BoostButton = 7, BypassButton = 8;
 } // namespace
 
-BarsModel::BarsModel(Terminal &terminal) : t(terminal)
+BarsModel::BarsModel(const PageContext &context) : t(context)
 {
     for (int n = 0; n < 9; ++n) {
         m_button[n].number = n;
@@ -50,7 +49,7 @@ QVariantList BarsModel::buttons() const
 
 void BarsModel::RefreshStatusBar()
 {
-    m_status.refresh(t.image, t.state(), t.client.Connected(), t.language);
+    m_status.refresh(t.image, t.state(), t.unit.connected(), t.language);
     publish();
 }
 
@@ -143,7 +142,7 @@ void BarsModel::refreshComfort()
 
 void BarsModel::RefreshActionBar()
 {
-    if (!t.client.Connected()) {
+    if (!t.unit.connected()) {
         for (Button &b : m_button)
             b.enabled = false;
         publish();
@@ -206,7 +205,7 @@ void BarsModel::writeAll(const QList<Write> &writes, const QString &suffix, std:
         return;
     }
     const Write w = writes.at(index);
-    WriteRegisterToUnit(t.client, t.image, w.reg, qint16(w.value),
+    t.unit.write(w.reg, qint16(w.value),
                         [this, writes, suffix, then = std::move(then), index](const ModbusResult &r) {
                             // A refused write leaves the image alone; the press goes on. One that
                             // could not be made ends it (a connection closed by the operator
@@ -229,18 +228,16 @@ void BarsModel::SpeedButtonClick(int n)
     m_pressing = true;
     // No poll may come between the writes of one command: they go out between two cycles,
     // with the poll timer held until the last one is answered.
-    QTimer &timer = t.poller.Timer1();
-    timer.stop();
-    t.poller.BetweenCycles([this, n] {
-        QTimer &timer = t.poller.Timer1();
-        timer.stop();
+    t.unit.holdPoll();
+    t.unit.betweenCycles([this, n] {
+        t.unit.holdPoll();
         const auto finished = [this] {
             m_pressing = false;
-            t.poller.Timer1().start();
+            t.unit.resumePoll();
             publish();
         };
         Guarded(t.messageBox, [&] { press(n, finished); });
-        if (m_pressing && !t.client.pending())
+        if (m_pressing && !t.unit.pending())
             finished();
     });
 }

@@ -2,6 +2,7 @@
 // The status bar and the action bar of quick commands. Both are recomputed from the register
 // image and the derived flags in every poll cycle; a press writes through the one register
 // writer with the poll timer held, and the bars show the result once the next poll read it back.
+#include "pages/PageContext.h"
 #include "pages/monitoring/StatusBarContent.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 #include <QVariantMap>
 #include <array>
 
-class Terminal;
 namespace QuickCommands {
 struct Write;
 }
@@ -28,7 +28,7 @@ class BarsModel : public QObject {
     // for none), text, fontSize (0: the theme's), accessibleName}.
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
 public:
-    explicit BarsModel(Terminal &t);
+    explicit BarsModel(const PageContext &context);
 
     QVariantMap status() const;
     QVariantList buttons() const;
@@ -75,7 +75,7 @@ private:
     QString accessibleName(const Button &b) const;
     void publish();
 
-    Terminal &t;
+    PageContext t;
     std::array<Button, 9> m_button;   // indexed by SpeedButton number
     int m_manualAutoTag = 0;
     bool m_pressing = false;   // a press is being written

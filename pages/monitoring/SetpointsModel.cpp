@@ -1,6 +1,5 @@
 #include "pages/monitoring/SetpointsModel.h"
 
-#include "frame/Terminal.h"
 #include "pages/monitoring/SetpointsView.h"
 
 namespace {
@@ -20,7 +19,8 @@ QVariantMap toVariant(const SetpointsLabel &l)
 }
 } // namespace
 
-SetpointsModel::SetpointsModel(Terminal &terminal) : t(terminal)
+SetpointsModel::SetpointsModel(const PageContext &context, std::function<int()> comfortTag)
+    : t(context), m_comfortTag(std::move(comfortTag))
 {
     const QMap<QString, SetpointsLabel> initial = SetpointsInitialLabels();
     for (auto it = initial.cbegin(); it != initial.cend(); ++it)
@@ -31,7 +31,7 @@ void SetpointsModel::RefreshConsigne()
 {
     const SetpointsTexts texts{[this](int n) { return t.GetTrad(n); },
                                [this](int ca, int tq) { return t.GetTradCATQ(ca, tq); }, QLocale()};
-    apply(ComputeSetpointsView(t.image, t.state(), t.bars()->comfortTag(), texts));
+    apply(ComputeSetpointsView(t.image, t.state(), (m_comfortTag ? m_comfortTag() : 0), texts));
 }
 
 void SetpointsModel::apply(const SetpointsView &view)

@@ -1,10 +1,12 @@
 #pragma once
 // The Setpoints page: read-only, the setpoints the controller works to in its operating mode.
+#include "pages/PageContext.h"
+
 #include <QObject>
+#include <functional>
 #include <QStringList>
 #include <QVariantMap>
 
-class Terminal;
 struct SetpointsView;
 
 class SetpointsModel : public QObject {
@@ -15,7 +17,8 @@ class SetpointsModel : public QObject {
     // Every label name: the view builds its items once from these.
     Q_PROPERTY(QStringList labelNames READ labelNames CONSTANT)
 public:
-    explicit SetpointsModel(Terminal &t);
+    // comfortTag: the comfort mode the action bar shows (it decides which setpoint is in force).
+    SetpointsModel(const PageContext &context, std::function<int()> comfortTag);
 
     QVariantMap labels() const { return m_labels; }
     QStringList labelNames() const { return m_labels.keys(); }
@@ -30,6 +33,7 @@ signals:
 private:
     void apply(const SetpointsView &view);
 
-    Terminal &t;
+    PageContext t;
+    std::function<int()> m_comfortTag;
     QVariantMap m_labels;
 };

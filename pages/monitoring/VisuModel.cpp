@@ -1,7 +1,6 @@
 #include "pages/monitoring/VisuModel.h"
 
 #include "core/Settings.h"
-#include "frame/Terminal.h"
 #include "pages/monitoring/VisuView.h"
 
 namespace {
@@ -29,7 +28,9 @@ QVariantMap toVariant(const VisuLabel &l)
 }
 } // namespace
 
-VisuModel::VisuModel(Terminal &terminal) : t(terminal)
+VisuModel::VisuModel(const PageContext &context, std::function<QString()> header,
+                     std::function<void(const QString &)> nameRead)
+    : t(context), m_header(std::move(header)), m_nameRead(std::move(nameRead))
 {
     const QMap<QString, VisuLabel> initial = VisuInitialLabels();
     for (auto it = initial.cbegin(); it != initial.cend(); ++it)
@@ -44,7 +45,7 @@ QStringList VisuModel::layerNames() const
 void VisuModel::RefreshVisu()
 {
     const VisuTexts texts{[this](int n) { return t.GetTrad(n); }, t.GetTradCATQ(31, 30), QLocale()};
-    const VisuView view = ComputeVisuView(t.image, t.state(), texts, t.DeviceIp + QLatin1Char(' ') + t.UnitName);
+    const VisuView view = ComputeVisuView(t.image, t.state(), texts, (m_header ? m_header() : QString()));
     DebitPuls = view.flows.DebitPuls;
     DebitExtr = view.flows.DebitExtr;
     apply(view);
@@ -70,8 +71,8 @@ void VisuModel::RefreshUnitName()
     if (!t.image.allKnown({40010, 40011, 40012, 40013, 40014, 40015, 40016, 40017}))
         return;
     // The controller pads short names with NULs: the name ends at the first one.
-    t.UnitName = TruncateAtNul(UnitNameCharacters(t.image));
-    t.settings.SaveIPandDeviceName(t.DeviceIp, t.UnitName);
+    if (m_nameRead)
+        m_nameRead(TruncateAtNul(UnitNameCharacters(t.image)));
 }
 
 void VisuModel::ConnectionClosed()

@@ -1,11 +1,13 @@
 #pragma once
 // The Visualisation page: the synoptic layers, flows, temperatures, battery commands and state
 // messages computed from the register image; and the unit's name.
+#include "pages/PageContext.h"
+
 #include <QObject>
+#include <functional>
 #include <QStringList>
 #include <QVariantMap>
 
-class Terminal;
 struct VisuView;
 
 class VisuModel : public QObject {
@@ -19,7 +21,9 @@ class VisuModel : public QObject {
     Q_PROPERTY(QStringList layerNames READ layerNames CONSTANT)
     Q_PROPERTY(QStringList labelNames READ labelNames CONSTANT)
 public:
-    explicit VisuModel(Terminal &t);
+    // header: the address and name line above the picture; nameRead: the unit's name as just
+    // read from it, to remember for its address.
+    VisuModel(const PageContext &context, std::function<QString()> header, std::function<void(const QString &)> nameRead);
 
     QStringList layers() const { return m_layers; }
     QVariantMap labels() const { return m_labels; }
@@ -43,7 +47,9 @@ signals:
 private:
     void apply(const VisuView &view);
 
-    Terminal &t;
+    PageContext t;
+    std::function<QString()> m_header;
+    std::function<void(const QString &)> m_nameRead;
     QStringList m_layers;
     QVariantMap m_labels;
 };

@@ -63,6 +63,13 @@ class TestEditorControls : public QObject {
     std::unique_ptr<QQuickWindow> window;
     QString last;
 
+    // The page context of the terminal under test, with this test's own LastEditorText.
+    PageContext context()
+    {
+        return PageContext{t->session, t->image, t->language, t->messageBox, [this] { return t->form2()->view(); },
+                           {}, last};
+    }
+
     static QQuickItem *findItem(QQuickItem *from, const QString &name)
     {
         if (from->objectName() == name)
@@ -127,7 +134,7 @@ private slots:
         t->client.Connect();
 
         last.clear();
-        editors = std::make_unique<SettingEditors>(*t, last);
+        editors = std::make_unique<SettingEditors>(context());
         editors->add({
             NumberField{"NumberBox25", 40425, Encoding::Tenths, 0, 99.9, 1, 0.5},
             {"NumberBox2", 40428, Encoding::Integer, 0, 99999, 0, 100},

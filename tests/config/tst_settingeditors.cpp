@@ -43,6 +43,13 @@ class TestSettingEditors : public QObject {
     std::unique_ptr<Terminal> t;
     std::unique_ptr<SettingEditors> editors;
     QString last;   // the main screen's LastEditorText
+
+    // The page context of the terminal under test, with this test's own LastEditorText.
+    PageContext context()
+    {
+        return PageContext{t->session, t->image, t->language, t->messageBox, [this] { return t->form2()->view(); },
+                           {}, last};
+    }
     int retranslations = 0;
     QList<int> dependentCalls;
     int plannerDay = 0, plannerSlot = 0;
@@ -170,7 +177,7 @@ private slots:
         last.clear();
         retranslations = 0;
         plannerDay = plannerSlot = 0;
-        editors = std::make_unique<SettingEditors>(*t, last);
+        editors = std::make_unique<SettingEditors>(context());
         declarePage();
         dependentCalls.clear();
     }
@@ -927,7 +934,7 @@ private slots:
     // One LastEditorText for the whole main screen: a box of another page sees what this one left.
     void lastEditorTextIsShared()
     {
-        SettingEditors other(*t, last);
+        SettingEditors other(context());
         other.add(NumberField{"NumberBox40", 40513, Encoding::Tenths, 5, 27, 1, 0.1});
         set({{40428, 800}});
         editors->refreshAll();

@@ -1,0 +1,54 @@
+#include "core/UnitSession.h"
+
+#include "core/Poller.h"
+#include "link/IdModBusClient.h"
+
+UnitSession::UnitSession(TIdModBusClient &client, RegisterImage &image_, Poller &poller, QObject *parent)
+    : QObject(parent), image(image_), m_client(client), m_poller(poller)
+{
+}
+
+const DerivedState &UnitSession::state() const
+{
+    return m_poller.state();
+}
+
+void UnitSession::RefreshVariables()
+{
+    m_poller.RefreshVariables();
+}
+
+bool UnitSession::connected() const
+{
+    return m_client.Connected();
+}
+
+bool UnitSession::waiting() const
+{
+    return m_client.waiting();
+}
+
+int UnitSession::pending() const
+{
+    return m_client.pending();
+}
+
+void UnitSession::write(int reg, qint16 value, WriteDone done)
+{
+    WriteRegisterToUnit(m_client, image, reg, value, std::move(done));
+}
+
+void UnitSession::betweenCycles(std::function<void()> step)
+{
+    m_poller.BetweenCycles(std::move(step));
+}
+
+void UnitSession::holdPoll()
+{
+    m_poller.Timer1().stop();
+}
+
+void UnitSession::resumePoll()
+{
+    m_poller.Timer1().start();
+}

@@ -48,6 +48,28 @@ ApplicationWindow {
         }
     }
 
+    // Popups (the lists of combo boxes, ...) open in the window's overlay, outside the scaled
+    // content: the overlay is scaled the same way and keeps the design size, so that a list is
+    // as wide as its box and is kept inside the window like the rest of the content. The
+    // window sizes the overlay to itself whenever its content resizes: the design size is put
+    // back each time.
+    // (Held as a var: the 6.4 QML compiler crashes on this function with the overlay typed Item.)
+    readonly property var popupLayer: Overlay.overlay
+    function fitOverlay() {
+        const overlay = window.popupLayer
+        if (!overlay)
+            return
+        overlay.transformOrigin = Item.TopLeft
+        overlay.scale = window.scale
+        overlay.width = Theme.designWidth
+        overlay.height = Theme.designHeight
+    }
+    Connections {
+        target: window.popupLayer
+        function onWidthChanged() { window.fitOverlay() }
+        function onHeightChanged() { window.fitOverlay() }
+    }
+
     // The on-screen keyboard of touch machines; the content moves up so that the focused
     // control stays visible above it, and back when it closes.
     Loader {
@@ -69,5 +91,8 @@ ApplicationWindow {
     }
     onActiveFocusItemChanged: placeForKeyboard()
 
-    Component.onCompleted: App.form1.activate()
+    Component.onCompleted: {
+        fitOverlay()
+        App.form1.activate()
+    }
 }

@@ -25,8 +25,33 @@ Item {
 
     StackLayout {
         id: stack
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: dots.visible ? dots.top : parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: dotsBar.visible ? dotsBar.top : parent.bottom }
         currentIndex: root.currentIndex
+    }
+
+    // The sub-page on show, when it is taller than its room (a Flickable): a scroll indicator
+    // stays on show beside it and its lower edge fades while more lies below.
+    readonly property var shownPage: root.currentIndex >= 0 && root.currentIndex < stack.children.length
+                                      ? stack.children[root.currentIndex] : null
+    readonly property bool scrolls: !!shownPage && shownPage.contentHeight !== undefined
+                                    && shownPage.contentHeight > shownPage.height + 1
+    ScrollIndicator {
+        objectName: "SubPageScroll"
+        orientation: Qt.Vertical
+        anchors { right: stack.right; top: stack.top; bottom: stack.bottom }
+        visible: root.scrolls
+        active: root.scrolls
+        size: root.scrolls ? root.shownPage.visibleArea.heightRatio : 1
+        position: root.scrolls ? root.shownPage.visibleArea.yPosition : 0
+    }
+    Rectangle {
+        anchors { left: stack.left; right: stack.right; bottom: stack.bottom }
+        height: 24
+        visible: root.scrolls && !root.shownPage.atYEnd
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(Theme.background.r, Theme.background.g, Theme.background.b, 0) }
+            GradientStop { position: 1; color: Theme.background }
+        }
     }
 
     DragHandler {
@@ -44,12 +69,21 @@ Item {
         }
     }
 
-    PageIndicator {
-        id: dots
-        objectName: "PageDots"
-        anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter }
+    // The dots have a strip of their own under the sub-page, never over its last row.
+    Rectangle {
+        id: dotsBar
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 22
         visible: root.showDots
-        count: root.flags().filter(v => v).length
-        currentIndex: root.flags().slice(0, root.currentIndex).filter(v => v).length
+        color: Theme.background
+        Rectangle { width: parent.width; height: 1; color: Theme.divider }
+        PageIndicator {
+            id: dots
+            objectName: "PageDots"
+            anchors.centerIn: parent
+            padding: 0
+            count: root.flags().filter(v => v).length
+            currentIndex: root.flags().slice(0, root.currentIndex).filter(v => v).length
+        }
     }
 }

@@ -39,17 +39,23 @@ SubPages {
             }
             ConfigRow {
                 label: root.texts["CA1.Ratio"] || ""
-                labelWidth: 110
+                labelWidth: 118
                 visible: root.shown["CA1.Ratio"] || false
                 NumberBox { objectName: "NumberBox1"; host: root.host; width: 80 }
                 UnitLabel { text: "%" }
             }
+            // Column headings over the boxes: a long one ("Ventilator 1") shrinks to the width
+            // of its box, so that the gap between the boxes stays between the headings too.
             Row {
-                x: 122
+                x: 130
                 spacing: 6
-                UnitLabel { text: root.texts["CA1.Supply"] || ""; width: 80; horizontalAlignment: Text.AlignHCenter; font.bold: true }
+                UnitLabel {
+                    text: root.texts["CA1.Supply"] || ""; width: 80; horizontalAlignment: Text.AlignHCenter; font.bold: true
+                    fontSizeMode: Text.HorizontalFit; minimumPixelSize: 9; elide: Text.ElideRight
+                }
                 UnitLabel {
                     text: root.texts["CA1.Exhaust"] || ""; width: 80; horizontalAlignment: Text.AlignHCenter; font.bold: true
+                    fontSizeMode: Text.HorizontalFit; minimumPixelSize: 9; elide: Text.ElideRight
                     visible: root.shown["CA1.Exhaust"] || false
                 }
             }
@@ -57,7 +63,7 @@ SubPages {
                 model: 3
                 ConfigRow {
                     label: root.texts["CA1.Row" + (index + 1)] || ""
-                    labelWidth: 110
+                    labelWidth: 118
                     NumberBox { objectName: "NumberBox" + (2 + index); host: root.ready ? root.host : null; width: 80 }
                     NumberBox { objectName: "NumberBox" + (85 + index); host: root.ready ? root.host : null; width: 80 }
                     UnitLabel { text: root.texts["CA1.Unit"] || "" }

@@ -36,6 +36,7 @@ Rectangle {
             Repeater {
                 model: root.model.labelNames
                 Label {
+                    id: cell
                     readonly property var info: root.labels[modelData] || ({})
                     objectName: modelData
                     visible: info.visible || false
@@ -49,12 +50,20 @@ Rectangle {
                     color: Theme.text
                     font.pixelSize: Theme.fontNormal
                     font.bold: info.bold || false
-                    // A long translation takes a second line, then shrinks, rather than run
-                    // over its neighbours.
-                    wrapMode: Text.WordWrap
-                    maximumLineCount: height >= 30 ? 2 : 1
-                    fontSizeMode: Text.Fit
+                    // A long translation shrinks a little on its line; when it would have to
+                    // shrink more, a row heading (30 high) breaks at words and shrinks until
+                    // its lines fit, rather than run over its neighbours. Centred headings
+                    // keep a gap between them ("Fan 1", "Fan 2" over their columns).
+                    readonly property bool oneLine: height < 30 || fullWidth.advanceWidth * 0.85 <= width
+                    wrapMode: oneLine ? Text.NoWrap : Text.WordWrap
+                    fontSizeMode: oneLine ? Text.HorizontalFit : Text.Fit
                     minimumPixelSize: 9
+                    // (Eliding or a line limit would stop a wrapped heading from shrinking:
+                    // Qt counts a cut text as fitting.)
+                    elide: oneLine ? Text.ElideRight : Text.ElideNone
+                    leftPadding: info.align === "center" ? 4 : 0
+                    rightPadding: leftPadding
+                    TextMetrics { id: fullWidth; font: cell.font; text: cell.text }
                     Accessible.name: text
                 }
             }

@@ -42,6 +42,8 @@ qt_add_qml_module(terminal_app
     frame/MessageBox.h frame/MessageBox.cpp
     frame/Terminal.h frame/Terminal.cpp
     frame/TerminalProgram.h frame/TerminalProgram.cpp
+    link/SignInHost.h
+    core/AppState.h
     frame/FocusGuard.h frame/FocusGuard.cpp
     frame/MainScreen.h frame/MainScreen.cpp
     i18n/ScreenTexts.h i18n/ScreenTexts.cpp

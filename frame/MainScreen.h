@@ -3,6 +3,7 @@
 // Communication page and the level view; it accepts or refuses a connected device.
 #include "access/UserLevel.h"
 #include "core/Poller.h"
+#include "link/SignInHost.h"
 #include "pages/config/SettingEditors.h"
 
 #include <QObject>
@@ -42,9 +43,7 @@ class TForm2 : public QObject {
     Q_PROPERTY(bool comDevicesOpen MEMBER m_comDevicesOpen NOTIFY changed)
 
 public:
-    // Who connected: the sign-in screen, the main screen, the automatic start or the automatic
-    // reconnection (the last two say nothing when the first poll fails).
-    enum class AfterConnect { SignIn, MainScreen, AutoStart, Reconnect };
+    using AfterConnect = ::AfterConnect;
 
     explicit TForm2(Terminal &t);
 

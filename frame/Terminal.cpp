@@ -210,6 +210,26 @@ void Terminal::ShowSignInScreen()
     m_form1.activate();
 }
 
+void Terminal::acceptConnection(AfterConnect from, std::function<void()> then)
+{
+    m_form2.AcceptConnection(from, std::move(then));
+}
+
+void Terminal::selectMainNavigation(int index)
+{
+    m_form2.selectNavigation(index);
+}
+
+void Terminal::setMainBusy(bool busy)
+{
+    m_form2.setBusy(busy);
+}
+
+void Terminal::signedIn(UserView level)
+{
+    m_form2.SignedIn(level);
+}
+
 void Terminal::CloseConnection()
 {
     // Closing on purpose: no reconnection follows, and one on its way stops.
@@ -231,7 +251,7 @@ void Terminal::reconnectAttempt()
         reconnector.failed();
         return;
     }
-    m_form2.AcceptConnection(TForm2::AfterConnect::Reconnect, [this] {
+    m_form2.AcceptConnection(AfterConnect::Reconnect, [this] {
         if (client.Connected() && state().DeviceSignatureOk) {
             reconnector.succeeded();
             // Back where the operator was; the level is judged against the PINs as every cycle.

@@ -15,6 +15,7 @@
 #include "link/Discovery.h"
 #include "link/IdModBusClient.h"
 #include "link/Reconnector.h"
+#include "link/SignInHost.h"
 #include "link/SignInScreen.h"
 #include "pages/PageContext.h"
 #include "pages/config/ConfigModel.h"
@@ -30,7 +31,7 @@
 class QQmlEngine;
 class QJSEngine;
 
-class Terminal : public QObject {
+class Terminal : public QObject, public SignInHost {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
@@ -71,19 +72,7 @@ public:
     static void setInstance(Terminal *terminal);
     static Terminal *create(QQmlEngine *, QJSEngine *);
 
-    // Application-wide state.
-    QString DeviceIp;
-    int DevicePort = Settings::DefaultPort;
-    QString UnitName;
-    bool UserWantAutoStartCom = false;
-    bool MainScreenPending = true;
-    bool MainScreenActive = false;
-    bool ReconnectOnResume = false;
-    float ScreenScale = 1.0f;
-    UserFlags User;
-    qint32 EnteredPin = 0;
-    // The text a number box had when the operator entered it (it is emptied for typing).
-    QString LastEditorText;
+    // The application-wide state (DeviceIp, DevicePort, UnitName, the level, ...) is AppState's.
 
     EditionChoice edition;
     Settings settings;
@@ -104,9 +93,9 @@ public:
     // Runs the device search unless one is running already (a second tap while the first
     // search lets events run): then nothing happens and the result is empty. A SocketError
     // (no network) passes through; devicesFoundSoFar() then holds what was heard before it.
-    std::optional<QStringList> RunSearch();
-    QStringList devicesFoundSoFar() const;
-    bool searching() const { return m_searching; }
+    std::optional<QStringList> RunSearch() override;
+    QStringList devicesFoundSoFar() const override;
+    bool searching() const override { return m_searching; }
     QString linkNote() const { return m_linkNote; }
     bool waiting() const { return client.waiting(); }
     void updateLinkNote();
@@ -121,13 +110,24 @@ public:
     PageContext pageContext();
 
     // Creates the main screen on first need.
-    void CreateMainScreen();
-    void ShowMainScreen();
+    void CreateMainScreen() override;
+    void ShowMainScreen() override;
     void ShowSignInScreen();
     // Closes the connection; the image is zeroed by the disconnect notification.
-    void CloseConnection();
+    void CloseConnection() override;
     // Closes whatever is open and connects to DeviceIp / DevicePort with unit id 1.
-    void OpenConnection();
+    void OpenConnection() override;
+
+    // What the sign-in screen is given.
+    UnitSession &unitSession() override { return session; }
+    Settings &hostSettings() override { return settings; }
+    Language &hostLanguage() override { return language; }
+    Catalogue &hostCatalogue() override { return catalogue; }
+    MessageBox &hostMessages() override { return messageBox; }
+    void acceptConnection(AfterConnect from, std::function<void()> then) override;
+    void selectMainNavigation(int index) override;
+    void setMainBusy(bool busy) override;
+    void signedIn(UserView level) override;
     // Application life cycle: entered background / will become foreground.
     void EnteredBackground();
     void WillBecomeForeground();

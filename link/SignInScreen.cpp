@@ -1,13 +1,15 @@
 #include "link/SignInScreen.h"
 
-#include "frame/Terminal.h"
+#include "core/Poller.h"
+#include "link/DiscoveryDatagram.h"
+#include "link/SignInHost.h"
 #include "i18n/ScreenTexts.h"
 #include "link/SocketError.h"
 
 #include <QCoreApplication>
 
 
-TForm1::TForm1(Terminal &terminal) : t(terminal)
+TForm1::TForm1(SignInHost &host) : t(host)
 {
     m_autoStartTimer.setSingleShot(true);
     m_autoStartTimer.setInterval(100);
@@ -18,17 +20,17 @@ TForm1::TForm1(Terminal &terminal) : t(terminal)
 
 void TForm1::guarded(const std::function<void()> &handler)
 {
-    Guarded(t.messageBox, handler);
+    Guarded(t.hostMessages(), handler);
 }
 
 QStringList TForm1::languages() const
 {
-    return t.language.languageList();
+    return t.hostLanguage().languageList();
 }
 
 int TForm1::languageIndex() const
 {
-    return t.language.index();
+    return t.hostLanguage().index();
 }
 
 int TForm1::currentDeviceIndex() const
@@ -66,7 +68,7 @@ void TForm1::showSignInControls()
 
 void TForm1::Traduire()
 {
-    ApplyTexts(m_texts, t.language, t.state(),
+    ApplyTexts(m_texts, t.hostLanguage(), t.unitSession().state(),
                {{"LabelUser", 316},
                 {"LabelUserAdv", 317},
                 {"LabelUserAdmin", 318},
@@ -83,10 +85,10 @@ void TForm1::Traduire()
 void TForm1::activate()
 {
     guarded([this] {
-        t.language.readFrom(t.settings);
-        if (!t.catalogue.isOpen()) {
+        t.hostLanguage().readFrom(t.hostSettings());
+        if (!t.hostCatalogue().isOpen()) {
             QString error;
-            if (!t.catalogue.open(&error))
+            if (!t.hostCatalogue().open(&error))
                 t.ShowPopupMsg(error);
         }
         Traduire();
@@ -97,14 +99,14 @@ void TForm1::activate()
 void TForm1::ComboBox1Change(int index)
 {
     guarded([this, index] {
-        t.language.ComboBox1Change(index, t.settings);
+        t.hostLanguage().ComboBox1Change(index, t.hostSettings());
         Traduire();
     });
 }
 
 void TForm1::CheckUser()
 {
-    const LevelButtons b = ::CheckUser(t.state().DeviceSignatureOk, PinRegisters::from(t.image), t.EnteredPin);
+    const LevelButtons b = ::CheckUser(t.unitSession().state().DeviceSignatureOk, PinRegisters::from(t.unitSession().image), t.EnteredPin);
     m_advanced = b.advanced;
     m_installer = b.installer;
     m_factory = b.factory;
@@ -136,7 +138,7 @@ bool TForm1::TryDetect()
         setDeviceList(t.devicesFoundSoFar());
         t.ShowPopupMsg(t.GetTrad(314));
         t.UserWantAutoStartCom = false;
-        t.settings.setAutoStart(false);
+        t.hostSettings().setAutoStart(false);
     }
     return true;
 }
@@ -168,7 +170,7 @@ void TForm1::ListBox1ItemClick(int index)
         const QString entry = m_devices.at(index);
         t.CloseConnection();
         t.DeviceIp = DiscoveryDatagram::entryAddress(entry);
-        t.UnitName = entry.contains(QLatin1Char(' ')) ? t.settings.unitName(t.DeviceIp) : QString();
+        t.UnitName = entry.contains(QLatin1Char(' ')) ? t.hostSettings().unitName(t.DeviceIp) : QString();
         TryConnect1(t.DeviceIp, t.DevicePort, [this] { CheckUser(); });
     });
 }
@@ -176,10 +178,10 @@ void TForm1::ListBox1ItemClick(int index)
 void TForm1::TryConnect1(const QString &ip, int port, std::function<void()> then)
 {
     setBusy(true);
-    t.image.clear();
+    t.unitSession().image.clear();
     try {
         t.DeviceIp = ip;
-        t.UnitName = t.settings.unitName(ip);
+        t.UnitName = t.hostSettings().unitName(ip);
         t.DevicePort = port;
         t.OpenConnection();
     } catch (const std::exception &) {
@@ -187,7 +189,7 @@ void TForm1::TryConnect1(const QString &ip, int port, std::function<void()> then
     }
     const auto finish = [this, then] {
         setBusy(false);
-        t.form2()->setBusy(false);
+        t.setMainBusy(false);
         m_address = t.DeviceIp;
         m_port = QString::number(t.DevicePort);
         emit changed();
@@ -195,11 +197,11 @@ void TForm1::TryConnect1(const QString &ip, int port, std::function<void()> then
             guarded(then);
     };
     t.CreateMainScreen();
-    if (t.client.Connected()) {
-        t.form2()->AcceptConnection(TForm2::AfterConnect::SignIn, finish);
+    if (t.unitSession().connected()) {
+        t.acceptConnection(AfterConnect::SignIn, finish);
         return;
     }
-    t.form2()->selectNavigation(Navigation::Communication);
+    t.selectMainNavigation(Navigation::Communication);
     finish();
 }
 
@@ -218,7 +220,7 @@ void TForm1::TryAutoStart()
         setDeviceList(t.devicesFoundSoFar());
         t.ShowPopupMsg(t.GetTrad(314));
         t.UserWantAutoStartCom = false;
-        t.settings.setAutoStart(false);
+        t.hostSettings().setAutoStart(false);
     }
     bool abandoned = false;
     try {
@@ -231,20 +233,20 @@ void TForm1::TryAutoStart()
             t.EnteredPin = 0;
             t.User = UserFlags();
             // A refused device keeps the operator on Communication, the only page it allows.
-            const bool accepted = t.client.Connected() && t.state().DeviceSignatureOk;
-            t.form2()->selectNavigation(accepted ? Navigation::Visualisation : Navigation::Communication);
-            t.form2()->SignedIn(UserView::Normal);
+            const bool accepted = t.unitSession().connected() && t.unitSession().state().DeviceSignatureOk;
+            t.selectMainNavigation(accepted ? Navigation::Visualisation : Navigation::Communication);
+            t.signedIn(UserView::Normal);
             t.ShowMainScreen();
-            t.form2()->setBusy(false);
+            t.setMainBusy(false);
         }
         setBusy(false);
         showSignInControls();
     };
-    if (!abandoned && t.client.Connected()) {
-        t.form2()->AcceptConnection(TForm2::AfterConnect::AutoStart, [this, signIn] { guarded(signIn); });
+    if (!abandoned && t.unitSession().connected()) {
+        t.acceptConnection(AfterConnect::AutoStart, [this, signIn] { guarded(signIn); });
         return;
     }
-    t.form2()->selectNavigation(Navigation::Communication);
+    t.selectMainNavigation(Navigation::Communication);
     signIn();
 }
 
@@ -266,8 +268,8 @@ void TForm1::UserLevelClick(int level, const QString &pinText)
         t.EnteredPin = level == 0 ? 0 : PinOnSignIn(pinText);
         if (PinAcceptedForSignIn(t.EnteredPin)) {
             t.User = UserFlags::forLevel(UserView(level));
-            t.form2()->selectNavigation(t.client.Connected() ? Navigation::Visualisation : Navigation::Communication);
-            t.form2()->SignedIn(UserView(level));
+            t.selectMainNavigation(t.unitSession().connected() ? Navigation::Visualisation : Navigation::Communication);
+            t.signedIn(UserView(level));
             t.ShowMainScreen();
         }
         setBusy(false);
@@ -304,7 +306,7 @@ void TForm1::ButtonConnectClick(const QString &address, const QString &port)
         t.DeviceIp = address.trimmed();
         t.DevicePort = PortFromText(port);
         TryConnect1(t.DeviceIp, t.DevicePort, [this] {
-            if (t.client.Connected() && m_devices.isEmpty())
+            if (t.unitSession().connected() && m_devices.isEmpty())
                 t.ShowMainScreen();
         });
     });

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
-class Terminal;
+class SignInHost;
 
 class TForm1 : public QObject {
     Q_OBJECT
@@ -27,7 +27,7 @@ class TForm1 : public QObject {
     Q_PROPERTY(bool busy MEMBER m_busy NOTIFY changed)
 
 public:
-    explicit TForm1(Terminal &t);
+    explicit TForm1(SignInHost &host);
 
     QVariantMap texts() const { return m_texts; }
     QStringList languages() const;
@@ -71,7 +71,7 @@ signals:
 private:
     void guarded(const std::function<void()> &handler);
 
-    Terminal &t;
+    SignInHost &t;
     QTimer m_autoStartTimer;
     QVariantMap m_texts;
     QStringList m_devices;

@@ -16,6 +16,7 @@ qt_add_qml_module(terminal_app
     frame/qml/EmptyPage.qml
     frame/qml/KeyboardPanel.qml
     frame/qml/SubPages.qml
+    frame/qml/TouchButton.qml
     link/qml/SignInScreen.qml
     link/qml/ConnectionPanel.qml
     link/qml/CommunicationPage.qml

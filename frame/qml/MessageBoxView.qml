@@ -34,7 +34,7 @@ Item {
         }
         RowLayout {
             anchors { right: parent.right; bottom: parent.bottom; margins: 8 }
-            Button {
+            TouchButton {
                 objectName: "MessageNo"
                 visible: App.messages.question
                 text: qsTr("No")
@@ -44,11 +44,12 @@ Item {
                 Accessible.name: text
                 Accessible.onPressAction: if (enabled && visible) App.messages.dismiss()
             }
-            Button {
+            TouchButton {
                 objectName: "MessageOk"
                 text: App.messages.question ? qsTr("Yes") : "OK"
                 highlighted: true
                 focusPolicy: App.messages.question ? Qt.NoFocus : Qt.StrongFocus
+
                 onClicked: App.messages.accept()
                 Accessible.name: text
                 Accessible.onPressAction: if (enabled && visible) App.messages.accept()

@@ -60,7 +60,7 @@ Rectangle {
             validator: IntValidator { bottom: 0; top: 65535 }
             onTextEdited: form.EditPortChange(text)
         }
-        Button {
+        TouchButton {
             objectName: "ButtonConnectDisconnect"
             width: parent.width; height: 44
             highlighted: true
@@ -69,7 +69,7 @@ Rectangle {
             Accessible.name: text
             Accessible.onPressAction: if (enabled && visible) form.ButtonConnectDisconnectClick(comboEdit1.editText, editPort.text)
         }
-        Button {
+        TouchButton {
             objectName: "ButtonDetect"
             width: parent.width; height: 44
             text: texts.ButtonDetect || ""

@@ -44,7 +44,7 @@ Rectangle {
                 onTextEdited: form.EditPortChange(text)
                 Accessible.name: texts.Label162 || ""
             }
-            Button {
+            TouchButton {
                 objectName: "ButtonConnect"
                 width: parent.width; height: 44
                 text: texts.ButtonConnect || ""

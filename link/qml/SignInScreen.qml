@@ -37,7 +37,7 @@ Rectangle {
         Accessible.name: form.languages.length > 0 ? form.languages[form.languageIndex] : ""
     }
 
-    Button {
+    TouchButton {
         id: buttonSelectREC
         objectName: "ButtonSelectREC"
         anchors { top: comboBox1.bottom; topMargin: 6; horizontalCenter: parent.horizontalCenter }

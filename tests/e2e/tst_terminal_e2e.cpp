@@ -261,6 +261,7 @@ private slots:
         QVERIFY(t->client.Connected());                      // the connection stays open
         QVERIFY(!t->form2()->navigationEnabled());
         QVERIFY(!item("SideMenuButton")->isEnabled());       // only Communication is reachable
+        shot("foreign-device-message");
         click("MessageOk");
         QTRY_VERIFY(!t->messageBox.visible());
         QVERIFY(site.nothingWritten());
@@ -598,6 +599,33 @@ private slots:
         QTest::qWait(1000);
         QCOMPARE(unit.writeLog().size(), 1);
         QVERIFY(t->client.Connected());
+    }
+
+    // Not a check: pictures of the Visualisation page with a block that keeps failing (its
+    // values dimmed, their age on the status bar), and after the unit reset the connection.
+    void linkTroubleLooks()
+    {
+        if (qEnvironmentVariableIsEmpty("TERMINAL_SHOTS"))
+            QSKIP("pictures only with TERMINAL_SHOTS");
+        Site site;
+        site.add(26000, 2);
+        writeSettings("10.99.0.2", true);
+        startTerminal();
+        QTRY_COMPARE_WITH_TIMEOUT(t->form2()->navigationIndex(), int(Navigation::Visualisation), SearchTimeout);
+        t->client.TimeOut = 300;
+        QTest::qWait(1000);
+        sim::Faults f;
+        f.silentAt = 40150;   // the temperatures' block
+        site.units[0]->setFaults(f);
+        QTRY_VERIFY_WITH_TIMEOUT(t->linkNote().contains("old"), 15000);
+        shot("visu-stale-block");
+        site.units[0]->setFaults({});
+        site.units[0]->resetConnections();
+        QTRY_VERIFY(!t->client.Connected());
+        shot("after-reset");
+        click("MessageOk");
+        QTRY_VERIFY(!t->messageBox.visible());
+        shot("communication-after-reset");
     }
 
     // Not a check: pictures of the Base tab for a look, on request.

@@ -7,6 +7,7 @@
 #include "support/PrivateLan.h"
 
 #include <QAccessible>
+#include <QRegularExpression>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -599,6 +600,53 @@ private slots:
         QTest::qWait(1000);
         QCOMPARE(unit.writeLog().size(), 1);
         QVERIFY(t->client.Connected());
+    }
+
+    // The look on a phone-sized window, as rules: the side menu marks the page on show; a
+    // drop-down list is as wide as its box; the page dots never sit on the sub-page's rows;
+    // pressing a command button raises no binding warning.
+    void layoutRules()
+    {
+        Site site;
+        site.add(26000, 2);
+        writeSettings("10.99.0.2", false);
+        startTerminal();
+        signIn(2, "2468");
+        t->form2()->selectNavigation(Navigation::Setpoints);
+        click("SideMenuButton");
+        QTRY_VERIFY(t->form2()->drawerVisible());
+        QTRY_VERIFY(item("MenuItem2") && item("MenuItem2")->property("highlighted").toBool());
+        QVERIFY(!item("MenuItem0")->property("highlighted").toBool());
+        QVERIFY(!item("MenuItem1")->property("highlighted").toBool());
+        click("MenuItem3");
+        QTRY_COMPARE(t->form2()->navigationIndex(), int(Navigation::Configuration));
+        QTRY_VERIFY(item("TabItemConfigCA") && item("TabItemConfigCA")->isVisible());
+
+        QQuickItem *combo = item("ComboBoxMode");
+        click("ComboBoxMode");
+        auto *popup = qvariant_cast<QObject *>(combo->property("popup"));
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY2(popup->property("width").toReal() >= combo->width() - 1,
+                 qPrintable(QString("list %1, box %2").arg(popup->property("width").toReal()).arg(combo->width())));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+
+        QQuickItem *dots = item("PageDots");
+        QQuickItem *scroll = item("SubPageScroll");
+        QVERIFY(dots && scroll && dots->isVisible());
+        const qreal scrollBottom = scroll->mapToScene(QPointF(0, scroll->height())).y();
+        const qreal dotsTop = dots->mapToScene(QPointF(0, 0)).y();
+        QVERIFY2(scrollBottom <= dotsTop + 0.5, qPrintable(QString("rows end at %1, dots at %2").arg(scrollBottom).arg(dotsTop)));
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
+        showSubPage("TabItemConfigCA", 1);
+        QTRY_VERIFY(item("Button1") && item("Button1")->isVisible());
+        if (item("Button1")->isEnabled()) {
+            click("Button1");
+            QTRY_VERIFY(!site.units[0]->writeLog().isEmpty());
+        }
+        QTest::qWait(300);
     }
 
     // Not a check: pictures of the Visualisation page with a block that keeps failing (its

@@ -392,11 +392,17 @@ int SettingEditors::targetOf(const NumberField &f) const
 
 QString SettingEditors::shownText(const NumberField &f) const
 {
+    // A value not read from this unit is shown as unknown, never as 0.
+    static const QString Unknown = QStringLiteral("–");
     if (!gateOpen(f)) {
         const int supply = std::get<Gated>(f.role).supply;
+        if (!t.image.allKnown({supply, RatioRegister}))
+            return Unknown;
         return QString::number(RoundHalfEven(double(t.image.word(supply)) * t.image.word(RatioRegister) * 0.01));
     }
     const int reg = targetOf(f);
+    if (!t.image.known(reg) || (f.encoding == Encoding::Split && !t.image.known(reg + 1)))
+        return Unknown;
     qint64 value = t.image.word(reg);
     if (f.encoding == Encoding::Split)
         value = qint64(quint32(t.image.long32(reg)));

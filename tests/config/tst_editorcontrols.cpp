@@ -146,6 +146,8 @@ private slots:
         editors->add(CommandButton{"Button3", 40256});
         editors->setItems(QStringLiteral("ComboBoxUnitesDebit"), {QStringLiteral("m³/h"), QStringLiteral("l/s")});
         editors->setLabel(QStringLiteral("NumberBox25"), QStringLiteral("Heating"));
+        // The image as the unit would have answered: all read, zero where not set here.
+        t->image.store(RegisterImage::FirstRegister, QVector<quint16>(RegisterImage::Size, 0));
         set(40425, 210);
         set(40428, 800);
         set(40431, 1);

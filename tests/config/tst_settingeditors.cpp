@@ -381,6 +381,24 @@ private slots:
         QCOMPARE(unit->writeLog(), Writes{W(40428, 1600)});
     }
 
+    // A box whose register was not read from the unit shows "–", not 0; leaving it as it is
+    // writes nothing.
+    void unreadRegistersShowAsUnknown()
+    {
+        t->image.clear();
+        editors->refreshAll();
+        QCOMPARE(editors->text(QStringLiteral("NumberBox25")), QString::fromUtf8("–"));
+        QCOMPARE(editors->text(QStringLiteral("NumberBox62")), QString::fromUtf8("–"));
+        editors->enter(QStringLiteral("NumberBox25"), editors->text(QStringLiteral("NumberBox25")));
+        editors->exit(QStringLiteral("NumberBox25"), QString::fromUtf8("–"));
+        settle();
+        QVERIFY(unit->writeLog().isEmpty());
+        QVERIFY(!t->messageBox.visible());
+        t->image.setWord(40425, 215);
+        editors->refreshAll();
+        QCOMPARE(editors->text(QStringLiteral("NumberBox25")), QString("21,5"));
+    }
+
     // A box whose rule reads registers of the unit (the exhaust ratio and the fan arrangement
     // for a linked airflow) writes nothing while those were not read; a plain box does.
     void rulesNeedTheirRegistersRead()

@@ -149,7 +149,14 @@ public:
         cell(row, 'e', unit);
     }
 
-    quint16 word(int reg) const { return im.word(reg); }
+    // Every register the page reads goes through here: one not read from the unit makes the
+    // page's figures unknown.
+    quint16 word(int reg) const
+    {
+        unknown = unknown || !im.known(reg);
+        return im.word(reg);
+    }
+    mutable bool unknown = false;
     QString text(int n) const { return tx.GetTrad(n); }
     QString q(int ca, int tq) const { return tx.GetTradCATQ(ca, tq); }
     QString flowUnit() const { return q(31, 30); }
@@ -340,7 +347,14 @@ SetpointsView ComputeSetpointsView(const RegisterImage &im, const DerivedState &
     }
     p.set("LabelConsigne0a", p.text(92));
 
-    const quint16 mode = im.word(Reg::OperatingMode);
+    // The unit's model decides the columns (its family flags come from 40003): a page of a model
+    // not read is no fact either.
+    p.word(40003);
+    const quint16 mode = p.word(Reg::OperatingMode);
+    if (!im.known(Reg::OperatingMode)) {
+        p.set("LabelConsigne0b", QStringLiteral("–"));
+        return v;
+    }
     if (mode < std::size(ModeNames) && ModeNames[mode])
         p.set("LabelConsigne0b", QLatin1String(ModeNames[mode]));
     switch (mode) {
@@ -363,6 +377,16 @@ SetpointsView ComputeSetpointsView(const RegisterImage &im, const DerivedState &
         break;
     default:
         break;   // OFF, and modes this page has nothing to show for
+    }
+
+    // Figures worked out from registers not read from this unit are no facts: "–" instead.
+    if (p.unknown) {
+        for (int row = 1; row <= Rows; ++row)
+            for (const char column : {'b', 'd'}) {
+                SetpointsLabel &l = v.labels[QStringLiteral("LabelConsigne%1%2").arg(row).arg(QLatin1Char(column))];
+                if (!l.text.isEmpty())
+                    l.text = QStringLiteral("–");
+            }
     }
 
     // A heading with nothing in the supply columns may run over them: long headings such as

@@ -89,6 +89,33 @@ class TestSetpointsModel : public QObject {
     }
 
 private slots:
+    // Nothing read from the unit yet: the mode is unknown and no figure is shown as a fact; the
+    // figures appear once every register they come from was read.
+    void unreadRegistersShowAsUnknown()
+    {
+        t->image.clear();
+        t->poller.RefreshVariables();
+        t->setpoints()->RefreshConsigne();
+        QCOMPARE(text("LabelConsigne0b"), QString::fromUtf8("–"));
+        QCOMPARE(text("LabelConsigne1b"), QString());
+
+        QVector<quint16> block4(85, 0);
+        block4[40426 - 40421] = 1;     // CA
+        block4[40428 - 40421] = 300;   // K1
+        t->image.store(40421, block4);
+        t->poller.RefreshVariables();
+        t->setpoints()->RefreshConsigne();
+        QCOMPARE(text("LabelConsigne0b"), QString("CA"));
+        // The model (block 1) is not read: the columns' meaning is not known, the figures "–".
+        QCOMPARE(text("LabelConsigne1b"), QString::fromUtf8("–"));
+        QVector<quint16> block1(110, 0);
+        block1[2] = 26000;
+        t->image.store(40001, block1);
+        t->poller.RefreshVariables();
+        t->setpoints()->RefreshConsigne();
+        QCOMPARE(text("LabelConsigne1b"), QString("300"));
+    }
+
     void initTestCase()
     {
         QVERIFY(m_config.isValid());

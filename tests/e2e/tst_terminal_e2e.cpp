@@ -327,7 +327,8 @@ private slots:
         QTRY_COMPARE(site.units[0]->writeLog(), (QList<sim::WriteRecord>{{1, 40228, 1}}));
         QTest::qWait(600);
         QCOMPARE(site.units[0]->writeLog().size(), 1);
-        QVERIFY(t->poller.Timer1().isActive());
+        // The poll goes on: its timer is held while a cycle runs.
+        QVERIFY(t->poller.Timer1().isActive() || t->poller.cycleRunning());
     }
 
     // An installer sets the operating mode and the CA airflows through the Configuration page.

@@ -225,18 +225,23 @@ void Poller::Timer1Timer()
     afterPoll();
 }
 
+void Poller::refreshAfterRead()
+{
+    if (screen.refreshUser)
+        screen.refreshUser();
+    RefreshVariables();
+    if (screen.refreshUnitName)
+        screen.refreshUnitName();
+    if (screen.refreshActionBar)
+        screen.refreshActionBar();
+    if (screen.refreshStatusBar)
+        screen.refreshStatusBar();
+}
+
 void Poller::afterPoll()
 {
     try {
-        if (screen.refreshUser)
-            screen.refreshUser();
-        RefreshVariables();
-        if (screen.refreshUnitName)
-            screen.refreshUnitName();
-        if (screen.refreshActionBar)
-            screen.refreshActionBar();
-        if (screen.refreshStatusBar)
-            screen.refreshStatusBar();
+        refreshAfterRead();
     } catch (const std::exception &e) {
         qCDebug(lcPoll) << "refresh abandoned:" << e.what();
     }
@@ -304,15 +309,7 @@ void Poller::ManualRefresh()
             select(Navigation::Communication);
         } else {
             try {
-                if (screen.refreshUser)
-                    screen.refreshUser();
-                RefreshVariables();
-                if (screen.refreshUnitName)
-                    screen.refreshUnitName();
-                if (screen.refreshActionBar)
-                    screen.refreshActionBar();
-                if (screen.refreshStatusBar)
-                    screen.refreshStatusBar();
+                refreshAfterRead();
                 if (screen.refreshAllPages)
                     screen.refreshAllPages();
                 m_timer.start();

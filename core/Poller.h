@@ -105,6 +105,9 @@ private:
     bool pageNeedsPoll(int page) const;
     // Reads blocks[index..] in turn; block 0 decides whether the unit is still there.
     void readBlocks(const QList<PollBlock> &blocks, int index, quint64 connection, bool applyVersionRule, Done done);
+    // What follows every read: the level, the derived state, the unit name and both bars, in
+    // this order. Errors go to the caller.
+    void refreshAfterRead();
     void afterPoll();
     void endCycle();
 

@@ -52,9 +52,11 @@ qt_add_qml_module(terminal_app
     pages/monitoring/VisuModel.h pages/monitoring/VisuModel.cpp
     pages/monitoring/VisuView.h pages/monitoring/VisuView.cpp
     pages/monitoring/BarsModel.h pages/monitoring/BarsModel.cpp
+    pages/monitoring/BarItems.h pages/monitoring/BarItems.cpp
     pages/monitoring/QuickCommands.h pages/monitoring/QuickCommands.cpp
     pages/monitoring/StatusBarContent.h pages/monitoring/StatusBarContent.cpp
     pages/PageContext.h
+    pages/ViewItems.h pages/ViewItems.cpp
     pages/config/EditorFields.h pages/config/EditorFields.cpp
     pages/config/EditorField.h pages/config/EditorField.cpp
     pages/config/SettingEditors.h pages/config/SettingEditors.cpp
@@ -69,7 +71,8 @@ qt_add_qml_module(terminal_app
 )
 target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/frame)
-target_include_directories(terminal_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pages/config)
+target_include_directories(terminal_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pages/config
+  ${CMAKE_CURRENT_SOURCE_DIR}/pages/monitoring ${CMAKE_CURRENT_SOURCE_DIR}/pages)
 target_link_libraries(terminal_app PUBLIC terminal_core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
 
 # Pictures: synoptic layers, icons, edition logos.

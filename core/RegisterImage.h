@@ -4,6 +4,7 @@
 #include <QList>
 #include <QVector>
 #include <array>
+#include <bitset>
 #include <QtGlobal>
 
 class RegisterImage {
@@ -16,7 +17,13 @@ public:
     static bool contains(int reg) { return reg >= FirstRegister && reg <= LastRegister; }
 
     // A register outside the image reads as 0 and is never written.
-    quint16 word(int reg) const { return contains(reg) ? m_words[reg - FirstRegister] : 0; }
+    quint16 word(int reg) const
+    {
+        if (!contains(reg))
+            return 0;
+        noteRead(reg);
+        return m_words[reg - FirstRegister];
+    }
     qint16 signedWord(int reg) const { return qint16(word(reg)); }
     bool bit(int reg, int n) const { return (word(reg) >> n) & 1; }
     // 32-bit value of two registers, low word at the lower number.
@@ -24,7 +31,13 @@ public:
 
     // Whether the register holds a value that came from the unit (read, or written and accepted)
     // since the image was last cleared. A zero that was never read is no fact about the unit.
-    bool known(int reg) const { return contains(reg) && m_readCycle[size_t(reg - FirstRegister)] != 0; }
+    bool known(int reg) const
+    {
+        if (!contains(reg))
+            return false;
+        noteRead(reg);
+        return m_readCycle[size_t(reg - FirstRegister)] != 0;
+    }
     bool allKnown(std::initializer_list<int> regs) const
     {
         for (int reg : regs)
@@ -47,7 +60,13 @@ public:
     }
     bool anyStale(int firstReg, int lastReg) const;
     // The poll cycle in which the register was last read (0: never).
-    quint32 readCycle(int reg) const { return contains(reg) ? m_readCycle[size_t(reg - FirstRegister)] : 0; }
+    quint32 readCycle(int reg) const
+    {
+        if (!contains(reg))
+            return 0;
+        noteRead(reg);
+        return m_readCycle[size_t(reg - FirstRegister)];
+    }
     // Milliseconds since the register was read; -1 when it is not known.
     qint64 ageMs(int reg) const;
 
@@ -64,9 +83,26 @@ public:
 
     const quint16 *data() const { return m_words.data(); }
 
+    // While a set of marks is given, every register asked for (its word, whether it is known or
+    // stale) is marked in it: a page learns which registers its refresh depends on (InputWatch).
+    using ReadMarks = std::bitset<Size>;
+    ReadMarks *markReadsIn(ReadMarks *marks) const
+    {
+        ReadMarks *before = m_marks;
+        m_marks = marks;
+        return before;
+    }
+
 private:
+    void noteRead(int reg) const
+    {
+        if (m_marks) [[unlikely]]
+            m_marks->set(size_t(reg - FirstRegister));
+    }
+
     std::array<quint16, Size> m_words{};
     std::array<quint32, Size> m_readCycle{};    // 0: never read since the last clear
     std::array<qint64, Size> m_readAt{};        // monotonic ms of that read
     quint32 m_cycle = 1;
+    mutable ReadMarks *m_marks = nullptr;
 };

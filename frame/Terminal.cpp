@@ -29,7 +29,7 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
       session(client, image, poller),
       m_form1(*this),
       m_form2(*this),
-      m_visu(pageContext(), [this] { return DeviceIp + QLatin1Char(' ') + UnitName; },
+      m_visu(pageContext(), [this] { return visuHeader(); },
              [this](const QString &name) {
                  UnitName = name;
                  settings.SaveIPandDeviceName(DeviceIp, name);
@@ -104,6 +104,17 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
         if (MainScreenActive)
             m_form2.Traduire();
     });
+}
+
+QString Terminal::visuHeader()
+{
+    // Asked at every refresh of the page: made anew only when the address or the name changed.
+    if (DeviceIp != m_headerIp || UnitName != m_headerName || m_header.isNull()) {
+        m_headerIp = DeviceIp;
+        m_headerName = UnitName;
+        m_header = DeviceIp + QLatin1Char(' ') + UnitName;
+    }
+    return m_header;
 }
 
 Terminal::~Terminal()

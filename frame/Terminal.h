@@ -173,6 +173,10 @@ signals:
     void linkNoteChanged();
 
 private:
+    // The Visualisation page's address and name line.
+    QString visuHeader();
+    QString m_header, m_headerIp, m_headerName;
+
     void onConnected();
     void onDisconnected();
 

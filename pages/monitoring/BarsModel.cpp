@@ -18,8 +18,6 @@ const char *const Pictures[9] = {"ImageManu", "ImageFanSpeed1", "ImageFanSpeed2"
 const QString Black = QStringLiteral("#000000");
 const QString Silver = QStringLiteral("#C0C0C0");
 
-const char *const LampKey[StatusBarContent::Lamps] = {"colourAL", "colourPa", "colourAF", "colourBP", "colourCom"};
-
 constexpr int ComfortButton = 4, UpButton = 5, DownButton = 6, BoostButton = 7, BypassButton = 8;
 } // namespace
 
@@ -29,27 +27,33 @@ BarsModel::BarsModel(const PageContext &context) : t(context)
         m_button[n].number = n;
         m_button[n].sticky = Sticky[n];
         m_button[n].picture = QString::fromLatin1(Pictures[n]);
+        m_buttonItem[n] = new ActionButton(n, Sticky[n], this);
     }
+    for (int n : XOrder)
+        m_buttonItems.append(m_buttonItem[n]);
     publish();
     // "Control" follows the language at once; the rest at the next cycle.
     connect(&t.language, &Language::languageChanged, this, &BarsModel::publish);
 }
 
-QVariantMap BarsModel::status() const
-{
-    return m_publishedStatus;
-}
-
 QVariantList BarsModel::buttons() const
 {
-    return m_publishedButtons;
+    QVariantList list;
+    for (int n : XOrder)
+        list.append(m_buttonItem[n]->toMap());
+    return list;
 }
 
 // ---- status bar ----
 
 void BarsModel::RefreshStatusBar()
 {
-    m_status.refresh(t.image, t.state(), t.unit.connected(), t.language);
+    // Five times a second; between two ticks of the controller's clock nothing here changes.
+    const StatusInputs inputs{t.state(), t.unit.connected(), t.language.index(), t.language.catalogue().isOpen()};
+    if (inputs != m_statusInputs || !m_statusWatch.unchanged(t.image)) {
+        m_statusInputs = inputs;
+        m_statusWatch.record(t.image, [&] { m_status.refresh(t.image, t.state(), inputs.connected, t.language); });
+    }
     publish();
 }
 
@@ -193,6 +197,7 @@ void BarsModel::ConnectionClosed()
     for (Button &b : m_button)
         b.enabled = false;
     m_status.showDisconnected();
+    m_statusWatch.forget();
     publish();
 }
 
@@ -353,45 +358,31 @@ QString BarsModel::accessibleName(const Button &b) const
         {QStringLiteral("ImageUp"), QStringLiteral("Setpoint up")},
         {QStringLiteral("ImageDown"), QStringLiteral("Setpoint down")},
     };
-    return names.value(b.picture, QStringLiteral("SpeedButton%1").arg(b.number));
+    const auto it = names.constFind(b.picture);
+    return it != names.cend() ? *it : m_buttonItem[b.number]->name();
 }
 
 void BarsModel::publish()
 {
-    QVariantMap status{
-        {QStringLiteral("Label10"), t.GetTrad(14)},
-        {QStringLiteral("Label11"), m_status.Label11},
-        {QStringLiteral("Label13"), m_status.Label13},
-        {QStringLiteral("LabelHeureWX"), m_status.LabelHeureWX},
-        {QStringLiteral("AFVisible"), m_status.AFVisible},
-        {QStringLiteral("BPVisible"), m_status.BPVisible},
-        {QStringLiteral("visible"), m_statusShown},
-    };
-    for (int i = 0; i < StatusBarContent::Lamps; ++i)
-        status.insert(QString::fromLatin1(LampKey[i]), m_status.colour[i]);
+    // Plain values compared field by field: an unchanged bar allocates nothing and emits nothing.
+    StatusBarState status;
+    status.Label10 = t.GetTrad(14);
+    status.Label11 = m_status.Label11;
+    status.Label13 = m_status.Label13;
+    status.LabelHeureWX = m_status.LabelHeureWX;
+    status.colourAL = m_status.colour[StatusBarContent::AL];
+    status.colourPa = m_status.colour[StatusBarContent::Pa];
+    status.colourAF = m_status.colour[StatusBarContent::AF];
+    status.colourBP = m_status.colour[StatusBarContent::BP];
+    status.colourCom = m_status.colour[StatusBarContent::Com];
+    status.AFVisible = m_status.AFVisible;
+    status.BPVisible = m_status.BPVisible;
+    status.visible = m_statusShown;
+    m_statusView->show(status);
 
-    QVariantList buttons;
-    for (int n : XOrder) {
+    for (int n = 0; n < 9; ++n) {
         const Button &b = m_button[n];
-        buttons.append(QVariantMap{
-            {QStringLiteral("name"), QStringLiteral("SpeedButton%1").arg(n)},
-            {QStringLiteral("number"), n},
-            {QStringLiteral("visible"), b.visible},
-            {QStringLiteral("enabled"), b.enabled},
-            {QStringLiteral("pressed"), b.pressed},
-            {QStringLiteral("sticky"), b.sticky},
-            {QStringLiteral("tint"), b.tintPressed ? Black : Silver},
-            {QStringLiteral("picture"), b.picture},
-            {QStringLiteral("text"), b.text},
-            {QStringLiteral("fontSize"), b.fontSize},
-            {QStringLiteral("accessibleName"), accessibleName(b)},
-        });
+        m_buttonItem[n]->show(ActionButtonState{b.visible, b.enabled, b.pressed, b.tintPressed ? Black : Silver,
+                                                b.picture, b.text, b.fontSize, accessibleName(b)});
     }
-
-    // Unchanged bars are not announced: the views keep their bindings quiet between cycles.
-    if (status == m_publishedStatus && buttons == m_publishedButtons)
-        return;
-    m_publishedStatus = status;
-    m_publishedButtons = buttons;
-    emit changed();
 }

@@ -2,7 +2,10 @@
 // The status bar and the action bar of quick commands. Both are recomputed from the register
 // image and the derived flags in every poll cycle; a press writes through the one register
 // writer with the poll timer held, and the bars show the result once the next poll read it back.
+#include "core/DerivedState.h"
+#include "core/InputWatch.h"
 #include "pages/PageContext.h"
+#include "pages/monitoring/BarItems.h"
 #include "pages/monitoring/StatusBarContent.h"
 
 #include <QList>
@@ -19,18 +22,18 @@ struct Write;
 
 class BarsModel : public QObject {
     Q_OBJECT
-    // Status bar: {Label10, Label11, Label13, LabelHeureWX, colourAL, colourPa, colourAF, colourBP,
-    // colourCom ("#RRGGBB"), AFVisible, BPVisible, visible}.
-    Q_PROPERTY(QVariantMap status READ status NOTIFY changed)
-    // Action bar: nine buttons in x order (SpeedButton0, 1, 2, 3, 7, 8, 4, 5, 6), each {name,
-    // number (n of SpeedButtonN), visible, enabled, pressed, sticky, tint ("#RRGGBB": the frame
-    // and background tint, refreshed at the start of a poll cycle), picture (icon base name, ""
-    // for none), text, fontSize (0: the theme's), accessibleName}.
-    Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
+    // The status bar (StatusBarView: texts, indicator colours, clock).
+    Q_PROPERTY(StatusBarView *status READ statusView CONSTANT)
+    // The action bar: nine buttons in x order (SpeedButton0, 1, 2, 3, 7, 8, 4, 5, 6); see
+    // ActionButton. The tint is refreshed at the start of a poll cycle.
+    Q_PROPERTY(QList<QObject *> buttons READ buttonItems CONSTANT)
 public:
     explicit BarsModel(const PageContext &context);
 
-    QVariantMap status() const;
+    StatusBarView *statusView() { return m_statusView; }
+    QList<QObject *> buttonItems() const { return m_buttonItems; }
+    // What the bars show as maps of their properties: the status bar, and the buttons in x order.
+    QVariantMap status() const { return m_statusView->toMap(); }
     QVariantList buttons() const;
 
     // Manual/auto tag: 1 while the time table is in control, else 0.
@@ -48,9 +51,6 @@ public:
     void ConnectionClosed();
     // n: 0..8 as in SpeedButton0..SpeedButton8.
     Q_INVOKABLE void SpeedButtonClick(int n);
-
-signals:
-    void changed();
 
 private:
     struct Button {
@@ -75,6 +75,15 @@ private:
     QString accessibleName(const Button &b) const;
     void publish();
 
+    // What the status bar's content depends on besides the registers it reads.
+    struct StatusInputs {
+        DerivedState state;
+        bool connected = false;
+        int language = -1;
+        bool catalogueOpen = false;
+        bool operator==(const StatusInputs &) const = default;
+    };
+
     PageContext t;
     std::array<Button, 9> m_button;   // indexed by SpeedButton number
     int m_manualAutoTag = 0;
@@ -83,7 +92,10 @@ private:
 
     StatusBarContent m_status;
     bool m_statusShown = false;
+    StatusInputs m_statusInputs;
+    InputWatch m_statusWatch;
 
-    QVariantMap m_publishedStatus;
-    QVariantList m_publishedButtons;
+    StatusBarView *m_statusView = new StatusBarView(this);
+    std::array<ActionButton *, 9> m_buttonItem{};   // indexed by SpeedButton number
+    QList<QObject *> m_buttonItems;                  // in x order
 };

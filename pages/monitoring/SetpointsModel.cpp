@@ -3,45 +3,44 @@
 #include "pages/monitoring/SetpointsView.h"
 
 namespace {
-QVariantMap toVariant(const SetpointsLabel &l)
+ViewLabelState shown(const SetpointsLabel &l)
 {
-    static const char *const aligns[] = {"leading", "center", "trailing"};
-    return QVariantMap{
-        {QStringLiteral("text"), l.text},
-        {QStringLiteral("visible"), l.visible},
-        {QStringLiteral("x"), l.x},
-        {QStringLiteral("y"), l.y},
-        {QStringLiteral("width"), l.width},
-        {QStringLiteral("height"), l.height},
-        {QStringLiteral("align"), QLatin1String(aligns[int(l.align)])},
-        {QStringLiteral("bold"), l.bold},
-    };
+    ViewLabelState s;
+    s.text = l.text;
+    s.visible = l.visible;
+    s.x = l.x;
+    s.y = l.y;
+    s.width = l.width;
+    s.height = l.height;
+    s.align = ViewAlign(int(l.align));
+    s.bold = l.bold;
+    return s;
+}
+
+QMap<QString, ViewLabelState> shown(const QMap<QString, SetpointsLabel> &labels)
+{
+    QMap<QString, ViewLabelState> m;
+    for (auto it = labels.cbegin(); it != labels.cend(); ++it)
+        m.insert(it.key(), shown(it.value()));
+    return m;
 }
 } // namespace
 
 SetpointsModel::SetpointsModel(const PageContext &context, std::function<int()> comfortTag)
-    : t(context), m_comfortTag(std::move(comfortTag))
+    : t(context), m_comfortTag(std::move(comfortTag)), m_labels(shown(SetpointsInitialLabels()), this)
 {
-    const QMap<QString, SetpointsLabel> initial = SetpointsInitialLabels();
-    for (auto it = initial.cbegin(); it != initial.cend(); ++it)
-        m_labels.insert(it.key(), toVariant(it.value()));
 }
 
 void SetpointsModel::RefreshConsigne()
 {
-    const SetpointsTexts texts{[this](int n) { return t.GetTrad(n); },
-                               [this](int ca, int tq) { return t.GetTradCATQ(ca, tq); }, QLocale()};
-    apply(ComputeSetpointsView(t.image, t.state(), (m_comfortTag ? m_comfortTag() : 0), texts));
-}
-
-void SetpointsModel::apply(const SetpointsView &view)
-{
-    QVariantMap labels;
-    for (auto it = view.labels.cbegin(); it != view.labels.cend(); ++it)
-        labels.insert(it.key(), toVariant(it.value()));
-    // The poll refreshes five times a second; the view only hears of real changes.
-    if (labels == m_labels)
+    const Inputs inputs{t.state(), m_comfortTag ? m_comfortTag() : 0, t.language.index(),
+                        t.language.catalogue().isOpen()};
+    if (inputs == m_inputs && m_watch.unchanged(t.image))
         return;
-    m_labels = labels;
-    emit changed();
+    m_inputs = inputs;
+    m_watch.record(t.image, [&] {
+        const SetpointsTexts texts{[this](int n) { return t.GetTrad(n); },
+                                   [this](int ca, int tq) { return t.GetTradCATQ(ca, tq); }, QLocale()};
+        m_labels.show(shown(ComputeSetpointsView(t.image, t.state(), inputs.comfortTag, texts).labels));
+    });
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The Setpoints page: read-only, the setpoints the controller works to in its operating mode.
+#include "core/DerivedState.h"
+#include "core/InputWatch.h"
 #include "pages/PageContext.h"
+#include "pages/ViewItems.h"
 
 #include <QObject>
 #include <functional>
@@ -11,29 +14,34 @@ struct SetpointsView;
 
 class SetpointsModel : public QObject {
     Q_OBJECT
-    // Label name -> {text, visible, x, y, width, height, align ("leading", "center", "trailing"),
-    // bold}.
-    Q_PROPERTY(QVariantMap labels READ labels NOTIFY changed)
     // Every label name: the view builds its items once from these.
     Q_PROPERTY(QStringList labelNames READ labelNames CONSTANT)
 public:
     // comfortTag: the comfort mode the action bar shows (it decides which setpoint is in force).
     SetpointsModel(const PageContext &context, std::function<int()> comfortTag);
 
-    QVariantMap labels() const { return m_labels; }
-    QStringList labelNames() const { return m_labels.keys(); }
+    QStringList labelNames() const { return m_labels.names(); }
+    // One label of the page, by name (see ViewLabel for its properties).
+    Q_INVOKABLE ViewLabel *label(const QString &name) const { return m_labels.label(name); }
+    // Every label as name -> its properties.
+    QVariantMap labels() const { return m_labels.toMap(); }
 
     // Fills the page from the register image, the derived flags, the comfort mode of the action
-    // bar and the language; its texts are applied afresh each time.
+    // bar and the language; does nothing when none of what it read last time changed.
     void RefreshConsigne();
 
-signals:
-    void changed();
-
 private:
-    void apply(const SetpointsView &view);
+    struct Inputs {
+        DerivedState state;
+        int comfortTag = -1;
+        int language = -1;
+        bool catalogueOpen = false;
+        bool operator==(const Inputs &) const = default;
+    };
 
     PageContext t;
     std::function<int()> m_comfortTag;
-    QVariantMap m_labels;
+    ViewLabels m_labels;
+    Inputs m_inputs;
+    InputWatch m_watch;
 };

@@ -5,6 +5,7 @@
 #include "sim/SimulatedUnit.h"
 
 #include <QTemporaryDir>
+#include "support/SignalCount.h"
 #include "support/Wait.h"
 
 #include <QtTest>
@@ -296,6 +297,26 @@ private slots:
             const QStringList kv = e.split('=');
             QCOMPARE(status(kv[0].toLatin1().constData()), kv[1]);
         }
+    }
+
+    // A cycle that changes nothing announces nothing; the clock's next second re-evaluates the
+    // clock alone.
+    void changedOnlyOnChange()
+    {
+        connectUnit();
+        fillImage(Running);
+        fillImage({{40406, 0}, {40402, 8}, {40401, 30}, {40400, 0}});
+        bars().RefreshPressedLook();
+        refreshBoth();
+        SignalCount signals_(&bars());
+        bars().RefreshPressedLook();
+        refreshBoth();
+        QCOMPARE(signals_.take(), QStringList());
+        fillImage({{40400, 1}});
+        bars().RefreshPressedLook();
+        refreshBoth();
+        QCOMPARE(signals_.take(), QStringList({"LabelHeureWXChanged of StatusBarView"}));
+        QVERIFY(status("LabelHeureWX").endsWith(":01"));
     }
 
     void statusHiddenUntilFirstCycle()

@@ -6,6 +6,7 @@
 #include "sim/SimulatedUnit.h"
 
 #include "support/ImageWords.h"
+#include "support/SignalCount.h"
 
 #include <QtTest>
 
@@ -128,6 +129,20 @@ private slots:
         t.reset();
         m_unit.reset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+
+    // The view hears only what changed: nothing when the inputs are the same, the two cells of
+    // the K1 row when its supply changes (the exhaust follows the ratio).
+    void changedOnlyOnChange()
+    {
+        const QString ca = Plate + "40426=1 40427=95 40428=1000 40429=1500 40430=2000 ";
+        refresh(ca);
+        SignalCount signals_(t->setpoints());
+        refresh(ca);
+        QCOMPARE(signals_.take(), QStringList());
+        refresh(ca + "40428=1100");
+        QCOMPARE(signals_.take(), QStringList({"textChanged of LabelConsigne1b", "textChanged of LabelConsigne1d"}));
+        QCOMPARE(text("LabelConsigne1d"), QStringLiteral("1045"));
     }
 
     // What each working mode shows, by kind of unit.

@@ -3,6 +3,7 @@
 #include "frame/Terminal.h"
 
 #include "support/ImageWords.h"
+#include "support/SignalCount.h"
 
 #include <QtTest>
 
@@ -391,15 +392,20 @@ private slots:
         QCOMPARE(placement("LabelVisuT8"), QStringLiteral("185,360,L"));
     }
 
-    // The view hears of a refresh only when something it shows changed.
+    // The view hears of a refresh only what changed: nothing when the inputs are the same, the
+    // one property of the one label when one value changed.
     void changedOnlyOnChange()
     {
         refresh(Plate);
-        QSignalSpy spy(t->visu(), &VisuModel::changed);
+        SignalCount signals_(t->visu());
         refresh(Plate);
-        QCOMPARE(spy.count(), 0);
+        QCOMPARE(signals_.take(), QStringList());
         refresh(Plate + "40155=1");
-        QCOMPARE(spy.count(), 1);
+        QCOMPARE(signals_.take(), QStringList({"textChanged of LabelVisuT1"}));
+        // A new language is a new input even when no register changed.
+        t->language.setIndex(1);
+        t->visu()->RefreshVisu();
+        QVERIFY(signals_.take().contains("textChanged of Label1"));
     }
 
     // Unit name: two characters per register, high byte first, ending at the first NUL.

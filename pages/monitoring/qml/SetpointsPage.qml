@@ -8,7 +8,6 @@ Rectangle {
     id: root
     color: Theme.background
     readonly property var model: App.setpoints
-    readonly property var labels: model.labels
 
     Flickable {
         anchors.fill: parent
@@ -26,7 +25,8 @@ Rectangle {
             Repeater {
                 model: 6
                 Rectangle {
-                    visible: (root.labels["LabelConsigne" + (index + 1) + "a"] || {}).text ? true : false
+                    readonly property QtObject heading: root.model.label("LabelConsigne" + (index + 1) + "a")
+                    visible: heading ? heading.text !== "" : false
                     x: 5; y: 100 + index * 35; width: 350; height: 30
                     radius: 3
                     color: index % 2 === 0 ? Theme.panel : "transparent"
@@ -37,19 +37,21 @@ Rectangle {
                 model: root.model.labelNames
                 Label {
                     id: cell
-                    readonly property var info: root.labels[modelData] || ({})
+                    // Each property of the label has its own change signal: a new value
+                    // re-evaluates only the bindings that show it.
+                    readonly property QtObject info: root.model.label(modelData)
                     objectName: modelData
-                    visible: info.visible || false
-                    x: info.x || 0; y: info.y || 0
+                    visible: info.visible
+                    x: info.x; y: info.y
                     width: info.width || 45
                     height: info.height || 20
                     verticalAlignment: Text.AlignVCenter
                     horizontalAlignment: info.align === "center" ? Text.AlignHCenter
                                        : info.align === "trailing" ? Text.AlignRight : Text.AlignLeft
-                    text: info.text || ""
+                    text: info.text
                     color: Theme.text
                     font.pixelSize: Theme.fontNormal
-                    font.bold: info.bold || false
+                    font.bold: info.bold
                     // A long translation shrinks a little on its line; when it would have to
                     // shrink more, a row heading (30 high) breaks at words and shrinks until
                     // its lines fit, rather than run over its neighbours. Centred headings

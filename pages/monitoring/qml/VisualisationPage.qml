@@ -10,7 +10,6 @@ Rectangle {
     color: Theme.background
     readonly property var model: App.visu
     readonly property var layers: model.layers
-    readonly property var labels: model.labels
     // Labels sit on a 15-unit grid: one line of text each.
     readonly property int lineHeight: 15
     readonly property int labelFont: 12
@@ -33,6 +32,9 @@ Rectangle {
                 x: 5; y: 148; width: 350; height: 151
                 Accessible.role: Accessible.Graphic
                 Accessible.name: root.layers.join(" ")
+                // The stacked layers change only with the unit's state: they are drawn once into
+                // one picture, so that a value changing above them does not blend them again.
+                layer.enabled: true
                 // Drawn at least at twice the design size, more on a scaled or dense screen.
                 readonly property real density: Math.max(2, App.scale * Screen.devicePixelRatio)
 
@@ -55,23 +57,25 @@ Rectangle {
             Repeater {
                 model: root.model.labelNames
                 Label {
-                    readonly property var info: root.labels[modelData] || ({})
+                    // Each property of the label has its own change signal: a new value
+                    // re-evaluates only the bindings that show it.
+                    readonly property QtObject info: root.model.label(modelData)
                     readonly property bool header: modelData === "LabelComIp"
                     objectName: modelData
                     // The address line shows only while connected; the poll cycle decides.
-                    visible: (info.visible || false) && (!header || App.form2.addressLabelVisible)
+                    visible: info.visible && (!header || App.form2.addressLabelVisible)
                     // A label placed near the right edge (T8 beside the external batteries)
                     // moves left rather than lose its end beyond the page.
-                    x: Math.max(0, Math.min(info.x || 0, page.width - width)); y: info.y || 0
+                    x: Math.max(0, Math.min(info.x, page.width - width)); y: info.y
                     width: info.width || 75
-                    height: root.lineHeight
+                    height: info.height || root.lineHeight
                     verticalAlignment: Text.AlignVCenter
-                    text: info.text || ""
+                    text: info.text
                     color: info.color || Theme.text
                     // Values of a block that keeps failing are dimmed: they are getting old.
                     opacity: info.stale ? 0.45 : 1
                     font.pixelSize: info.fontSize || root.labelFont
-                    font.bold: !!info.color
+                    font.bold: info.bold
                     // A long translation shrinks rather than runs over its neighbours.
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 8

@@ -155,6 +155,13 @@ void TForm2::Show()
     emit changed();
 }
 
+void TForm2::showSearchResult(const QStringList &devices, bool autoStart)
+{
+    m_comDevices = devices;
+    m_comAuto = autoStart;
+    emit changed();
+}
+
 void TForm2::selectNavigation(int index)
 {
     if (index < 0 || index > 9 || index == m_navigation)

@@ -90,6 +90,8 @@ public:
     void SignedIn(UserView level);
     void setBusy(bool busy);
     void setRefreshVisible(bool visible);
+    // A search that ran while this screen was shown: its list, and the automatic start's switch.
+    void showSearchResult(const QStringList &devices, bool autoStart);
     void setNavigationEnabled(bool enabled);
     void setBarsVisible(bool visible);
     void setAddressLabelVisible(bool visible);

@@ -152,6 +152,11 @@ std::optional<QStringList> Terminal::RunSearch()
     return searchDevices ? searchDevices() : QStringList();
 }
 
+void Terminal::searchAlongsideEnded()
+{
+    m_form2.showSearchResult(m_form1.deviceList(), UserWantAutoStartCom);
+}
+
 void Terminal::updateLinkNote()
 {
     QString note;

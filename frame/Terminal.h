@@ -96,6 +96,7 @@ public:
     std::optional<QStringList> RunSearch() override;
     QStringList devicesFoundSoFar() const override;
     bool searching() const override { return m_searching; }
+    void searchAlongsideEnded() override;
     QString linkNote() const { return m_linkNote; }
     bool waiting() const { return client.waiting(); }
     void updateLinkNote();

@@ -98,6 +98,9 @@ void sendRequest(int fd, const QByteArray &request, const QList<QHostAddress> &t
 
 // Waits up to waitMs for one datagram and takes its first bytes (a longer one is cut, the rest
 // dropped with it). Empty after a time-out or an error that only reports an earlier send.
+// The longest the UI waits for a datagram without its events being run.
+constexpr int WaitSliceMs = 20;
+
 QByteArray receiveOne(int fd, int waitMs)
 {
     pollfd p{fd, POLLIN, 0};
@@ -206,7 +209,20 @@ bool Discovery::runPass(int fd, const QList<QHostAddress> &targets)
     QElapsedTimer clock;
     clock.start();
     do {
-        const auto reply = DiscoveryDatagram::parseReply(receiveOne(fd, Limits.waitMs));
+        // The wait for a datagram is cut into short slices with the UI's events run between
+        // them: the screen, and a poll running alongside, never stall for the whole wait.
+        QByteArray datagram;
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            const int left = Limits.waitMs - int(waited.elapsed());
+            datagram = receiveOne(fd, std::clamp(left, 0, WaitSliceMs));
+            if (!datagram.isEmpty() || left <= WaitSliceMs)
+                break;
+            if (ProcessEvents)
+                ProcessEvents();
+        }
+        const auto reply = DiscoveryDatagram::parseReply(datagram);
         if (reply && !heard.contains(reply->mac) && announcedAddressUsable(reply->ip, targets)) {
             heard.insert(reply->mac);
             // A module that answers although its MAC is listed keeps the passes going (up to

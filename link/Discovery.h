@@ -2,8 +2,8 @@
 // The search for the units' LAN/Wifi modules: a UDP request broadcast on the local network, the
 // modules' replies collected as device-list entries. The search runs in passes; from the second
 // pass on the request lists every MAC address heard, so that those modules stay silent and the
-// others get through. It blocks the UI thread, letting pending events run after every receive
-// attempt.
+// others get through. It runs on the UI thread, letting pending events run at least every 20 ms
+// while it waits for replies.
 #include "link/DiscoveryDatagram.h"
 
 #include <QByteArray>

@@ -34,6 +34,9 @@ public:
     virtual std::optional<QStringList> RunSearch() = 0;
     virtual QStringList devicesFoundSoFar() const = 0;
     virtual bool searching() const = 0;
+    // The search of the automatic start ended after the main screen was shown: the main screen
+    // lists what it found (and shows the automatic start switched off when the search failed).
+    virtual void searchAlongsideEnded() = 0;
     // The first poll of a new connection, then the device accepted or refused; `then` after.
     virtual void acceptConnection(AfterConnect from, std::function<void()> then) = 0;
     virtual void selectMainNavigation(int index) = 0;

@@ -212,16 +212,8 @@ void TForm1::TryAutoStart()
     setBusy(true);
     QCoreApplication::processEvents();
     t.CreateMainScreen();
-    try {
-        m_devices.clear();
-        if (const std::optional<QStringList> found = t.RunSearch())
-            setDeviceList(*found);
-    } catch (const SocketError &) {
-        setDeviceList(t.devicesFoundSoFar());
-        t.ShowPopupMsg(t.GetTrad(314));
-        t.UserWantAutoStartCom = false;
-        t.hostSettings().setAutoStart(false);
-    }
+    // The last unit first: its values are on screen within a poll cycle, while the device search
+    // fills the list alongside (it takes a second or more).
     bool abandoned = false;
     try {
         t.OpenConnection();
@@ -241,6 +233,7 @@ void TForm1::TryAutoStart()
         }
         setBusy(false);
         showSignInControls();
+        QTimer::singleShot(0, this, [this] { guarded([this] { SearchAlongside(); }); });
     };
     if (!abandoned && t.unitSession().connected()) {
         t.acceptConnection(AfterConnect::AutoStart, [this, signIn] { guarded(signIn); });
@@ -248,6 +241,22 @@ void TForm1::TryAutoStart()
     }
     t.selectMainNavigation(Navigation::Communication);
     signIn();
+}
+
+void TForm1::SearchAlongside()
+{
+    try {
+        m_devices.clear();
+        emit changed();
+        if (const std::optional<QStringList> found = t.RunSearch())
+            setDeviceList(*found);
+    } catch (const SocketError &) {
+        setDeviceList(t.devicesFoundSoFar());
+        t.ShowPopupMsg(t.GetTrad(314));
+        t.UserWantAutoStartCom = false;
+        t.hostSettings().setAutoStart(false);
+    }
+    t.searchAlongsideEnded();
 }
 
 void TForm1::UserLevelClick(int level, const QString &pinText)

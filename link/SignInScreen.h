@@ -53,6 +53,8 @@ public:
     // Connects and runs the first poll; `then` runs once the device is accepted or refused.
     void TryConnect1(const QString &ip, int port, std::function<void()> then = {});
     void TryAutoStart();
+    // The device search of the automatic start, once the last unit is connected (or not).
+    void SearchAlongside();
     // Searches and fills the list; false when a search was running already.
     bool TryDetect();
     void CheckUser();

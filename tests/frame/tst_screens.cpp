@@ -264,6 +264,55 @@ private slots:
         QVERIFY(!t->mainScreenShown());
     }
 
+    // The automatic start shows the last unit's values first and searches afterwards, while the
+    // poll runs; the list it finds reaches both screens. A search that fails leaves the unit
+    // connected and switches the automatic start off, as before.
+    void autoStartConnectsBeforeSearching_data()
+    {
+        QTest::addColumn<bool>("networkFails");
+        QTest::newRow("search finds the units") << false;
+        QTest::newRow("no network for the search") << true;
+    }
+    void autoStartConnectsBeforeSearching()
+    {
+        QFETCH(bool, networkFails);
+        make();
+        t->DeviceIp = QStringLiteral("127.0.0.1");
+        t->DevicePort = port;
+        t->UserWantAutoStartCom = true;
+        t->settings.setAutoStart(true);
+        const QStringList units{QStringLiteral("127.0.0.1  WX4 RVX4 DG "), QStringLiteral("127.0.0.2  WX2 RVX4 F ")};
+        bool liveWhenSearching = false, searched = false, pollRanAlongside = false;
+        t->searchDevices = [&]() -> QStringList {
+            liveWhenSearching = t->mainScreenShown() && t->unitSession().connected() && t->image.known(40001)
+                && t->form2()->navigationIndex() == Navigation::Visualisation;
+            searched = true;
+            // The poll goes on while the search waits for replies.
+            const quint32 cycle = t->image.cycle();
+            QTest::qWaitFor([&] { return t->image.cycle() > cycle + 1; }, 3000);
+            pollRanAlongside = t->image.cycle() > cycle + 1;
+            if (networkFails)
+                throw SocketError(ENETUNREACH, "send the search request: network is unreachable");
+            return units;
+        };
+        t->form1()->TryAutoStart();
+        QTRY_VERIFY(searched);
+        QTRY_VERIFY(!t->searching());
+        QVERIFY(liveWhenSearching);
+        QVERIFY(pollRanAlongside);
+        QVERIFY(t->unitSession().connected());
+        if (networkFails) {
+            QCOMPARE(t->messageBox.text(), t->GetTrad(314));
+            QVERIFY(!t->UserWantAutoStartCom);
+            QVERIFY(!t->settings.autoStart());
+            QVERIFY(!t->form2()->property("comAutoConnect").toBool());
+        } else {
+            QCOMPARE(t->form1()->deviceList(), units);
+            QCOMPARE(t->form2()->property("comDevices").toStringList(), units);
+            QVERIFY(t->form2()->property("comAutoConnect").toBool());
+        }
+    }
+
     // A tap on either search button while a search runs is ignored: no "no network" message,
     // the automatic start stays on, the running search's result fills the list.
     void aSecondSearchTapIsIgnored()

@@ -152,12 +152,12 @@ DiagnosticsGrid ComputeTemperaturesGrid(const RegisterImage &im, const Diagnosti
     const Cells c(im, tx);
     DiagnosticsGrid g = emptyGrid({c.text(377), c.text(378)}, {200, 160}, DiagnosticsRows::Temperatures);
     struct Sensor {
-        const char *name;
         int reg;
+        const char *name;
         int text;
     };
-    const Sensor sensors[] = {{"T1", 40155, 382}, {"T2", 40156, 383}, {"T3", 40157, 384}, {"T4", 40158, 385},
-                              {"T5", 40159, 386}, {"T7", 40161, 388}, {"T8", 40162, 389}};
+    const Sensor sensors[] = {{40155, "T1", 382}, {40156, "T2", 383}, {40157, "T3", 384}, {40158, "T4", 385},
+                              {40159, "T5", 386}, {40161, "T7", 388}, {40162, "T8", 389}};
     for (int r = 0; r < DiagnosticsRows::Temperatures; ++r) {
         const Sensor &t = sensors[r];
         const qint16 tenths = im.signedWord(t.reg);

@@ -68,6 +68,10 @@ qt_add_qml_module(terminal_app
     pages/config/BaseFields.h pages/config/BaseFields.cpp
     pages/config/ConfigModel.h pages/config/ConfigModel.cpp
     pages/config/BasePages.cpp
+    pages/diagnostics/AlarmList.h pages/diagnostics/AlarmList.cpp
+    pages/diagnostics/DiagnosticsView.h pages/diagnostics/DiagnosticsView.cpp
+    pages/diagnostics/MaintenanceView.h pages/diagnostics/MaintenanceView.cpp
+    pages/diagnostics/RegisterInspector.h pages/diagnostics/RegisterInspector.cpp
 )
 target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/frame)

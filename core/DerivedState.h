@@ -1,24 +1,12 @@
 #pragma once
 // Model and option flags derived from the register image in every poll cycle.
+#include "core/Device.h"
 #include "core/RegisterImage.h"
 
 #include <QtGlobal>
 
-namespace Registers {
-constexpr int Signature1 = 40001;
-constexpr int Signature2 = 40002;
-constexpr int Model = 40003;
-constexpr int FirmwareMajor = 40005;
-constexpr int FirmwareMinor = 40006;
-constexpr int FirmwarePatch = 40007;
-constexpr int CurrentMode = 40052;
-constexpr int OperatingMode = 40426;
-constexpr int FactoryPin = 40576;
-constexpr int FirstAlarm = 40300;
-constexpr int AlarmWords = 5;
-constexpr quint16 SignatureWord1 = 19533;   // 0x4C4D
-constexpr quint16 SignatureWord2 = 20051;   // 0x4E53
-} // namespace Registers
+// The register names of the identity, the modes and the alarms are the device's.
+namespace Registers = Device;
 
 // Firmware version as one number: major * 100 + minor * 10 + patch (2.5.0 is 250).
 quint32 FirmwareVersionNumber(const RegisterImage &image);

@@ -10,8 +10,6 @@
 Q_LOGGING_CATEGORY(lcPoll, "poll", QtWarningMsg)
 
 namespace {
-constexpr int FactoryPinRegister = 40576;
-
 QString errorText(const std::exception &e)
 {
     return QString::fromLocal8Bit(e.what());
@@ -89,8 +87,8 @@ void Poller::readBlocks(const QList<PollBlock> &blocks, int index, quint64 conne
 {
     const auto finished = [this, applyVersionRule, done](bool good) {
         // Firmware before 2.5.0 has no factory PIN: the register holds something else there.
-        if (good && applyVersionRule && m_image.known(40005) && FirmwareVersionNumber(m_image) < 250)
-            m_image.setWord(FactoryPinRegister, 0);
+        if (good && applyVersionRule && m_image.known(Registers::FirmwareMajor) && FirmwareVersionNumber(m_image) < 250)
+            m_image.setWord(Registers::FactoryPin, 0);
         if (done)
             done(good);
     };
@@ -188,6 +186,12 @@ void Poller::Timer1Timer()
 {
     if (m_cycleRunning)
         return;
+    if (held()) {
+        // Whatever restarted the timer (a page selected, a connection closed) does not cut into
+        // the sequence that holds the poll; that sequence restarts it.
+        m_timer.stop();
+        return;
+    }
     m_cycleRunning = true;
     m_image.beginCycle();
     try {
@@ -297,7 +301,7 @@ void Poller::BetweenCycles(std::function<void()> step)
 
 void Poller::ManualRefresh()
 {
-    if (navigationIndex() == Navigation::Network || !m_client.Connected())
+    if (navigationIndex() == Navigation::Network || !m_client.Connected() || held())
         return;
     m_timer.stop();
     if (screen.showBusy)

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 class TIdModBusClient;
@@ -87,6 +88,14 @@ public:
     // go out with the poll stopped (quick commands) are sent between cycles this way.
     void BetweenCycles(std::function<void()> step);
 
+    // Held while a sequence runs that no cycle may cut into (the alarm reset, the module's
+    // version read): a tick of the timer then starts no cycle and stops the timer, and the manual
+    // refresh does nothing. Holds nest; whoever let go of the last one restarts the timer if it
+    // wants the poll back.
+    void Hold() { ++m_holds; }
+    void Release() { m_holds = std::max(0, m_holds - 1); }
+    bool held() const { return m_holds > 0; }
+
     // Closes the connection and empties the image.
     void CloseConnection();
 
@@ -118,5 +127,6 @@ private:
     bool m_cycleRunning = false;
     bool m_stopAfterCycle = false;
     int m_polls = 0;
+    int m_holds = 0;
     QList<std::function<void()>> m_betweenCycles;
 };

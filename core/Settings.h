@@ -2,12 +2,14 @@
 // The terminal's settings file: "<config folder>/<SettingsName>/<executable name>.ini" with the
 // sections "User", "Com" and "IP". The file is opened for each single read or write and closed
 // right after; missing keys give their defaults.
+#include "core/Device.h"
+
 #include <QString>
 
 class Settings {
 public:
     static constexpr const char *DefaultIp = "192.168.1.1";
-    static constexpr int DefaultPort = 502;
+    static constexpr int DefaultPort = Device::DefaultPort;
 
     // settingsName: the edition's folder name; baseName: the executable's name without extension.
     Settings(const QString &settingsName, const QString &baseName);

@@ -1,11 +1,27 @@
 #include "core/UnitSession.h"
 
+#include "core/Device.h"
 #include "core/Poller.h"
 #include "link/IdModBusClient.h"
 
 UnitSession::UnitSession(TIdModBusClient &client, RegisterImage &image_, Poller &poller, QObject *parent)
-    : QObject(parent), image(image_), m_client(client), m_poller(poller)
+    : QObject(parent), image(image_), m_client(client), m_poller(poller), m_alarmReset(client, image_, poller),
+      m_moduleVersion(client, poller)
 {
+}
+
+void UnitSession::readOutsidePolls(std::function<void(bool)> done)
+{
+    const quint64 connection = m_client.connectionNumber();
+    m_client.ReadHoldingRegisters(Device::SensorSettingsFirst, Device::SensorSettingsCount,
+                                  [this, connection, done = std::move(done)](const ModbusResult &r) {
+                                      // Words of a connection that is gone belong to no image.
+                                      const bool ok = r.ok() && m_client.connectionNumber() == connection;
+                                      if (ok)
+                                          image.store(Device::SensorSettingsFirst, r.words);
+                                      if (done)
+                                          done(ok);
+                                  });
 }
 
 const DerivedState &UnitSession::state() const

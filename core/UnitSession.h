@@ -2,7 +2,9 @@
 // The unit as the pages see it: the register image with what of it was read and when, the
 // derived state, the connection, writes queued behind the exchange in flight, and the poll's
 // rhythm. Page models and editors depend on this, never on the terminal that assembles it.
+#include "core/AlarmReset.h"
 #include "core/DerivedState.h"
+#include "core/ModuleVersion.h"
 #include "core/RegisterImage.h"
 #include "core/RegisterWriter.h"
 
@@ -36,6 +38,16 @@ public:
     void holdPoll();
     void resumePoll();
 
+    // The registers no poll block reads but the pages show (the sensor settings 40610..40612),
+    // read once into the image; the terminal asks for them when a connection opens. `done(ok)`
+    // runs when the reply is in.
+    void readOutsidePolls(std::function<void(bool ok)> done = {});
+
+    // "Reset alarms": the reset, its reconnection, whether it runs and how it ended.
+    AlarmReset &alarmReset() { return m_alarmReset; }
+    // The module's version, read when the version page opens.
+    ModuleVersionReader &moduleVersion() { return m_moduleVersion; }
+
     // Sent by the terminal when the connection closed, before the screens react.
     void announceConnectionLost() { emit connectionLost(); }
 
@@ -45,4 +57,6 @@ signals:
 private:
     TIdModBusClient &m_client;
     Poller &m_poller;
+    AlarmReset m_alarmReset;
+    ModuleVersionReader m_moduleVersion;
 };

@@ -1,6 +1,7 @@
 #include "frame/MainScreen.h"
 
 #include "core/Delay.h"
+#include "core/Device.h"
 #include "core/RegisterWriter.h"
 #include "frame/Navigation.h"
 #include "frame/Terminal.h"
@@ -473,9 +474,9 @@ void TForm2::CheckBoxAutoClick(bool wasChecked)
 void TForm2::ButtonFactoryResetClick()
 {
     t.messageBox.Confirm(t.GetTrad(23) + QStringLiteral(" ?"), [this] {
-        WriteRegisterToUnit(t.client, t.image, 40251, 1, [this](const ModbusResult &r) {
+        WriteRegisterToUnit(t.client, t.image, Device::FactoryReset, Device::CommandOn, [this](const ModbusResult &r) {
             if (r.unreachable() && r.status != ModbusResult::Dropped)
-                t.ShowRegisterProblem(QStringLiteral(" [40251]"));
+                t.ShowRegisterProblem(QStringLiteral(" [%1]").arg(Device::FactoryReset));
         });
     });
 }

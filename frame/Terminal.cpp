@@ -71,6 +71,27 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
         }
     };
 
+    // The alarm reset closes the connection and opens it again to the same unit.
+    AlarmReset &reset = session.alarmReset();
+    reset.openConnection = [this] {
+        client.Host = DeviceIp;
+        client.Port = quint16(DevicePort);
+        client.Connect();
+    };
+    reset.closeConnection = [this] { CloseConnection(); };
+    reset.reportWriteProblem = [this](int reg) { ShowRegisterProblem(QStringLiteral(" [%1]").arg(reg)); };
+    connect(&reset, &AlarmReset::runningChanged, this, [this](bool running) {
+        if (running)
+            m_navigationBeforeReset = m_form2.navigationIndex();
+    });
+    connect(&reset, &AlarmReset::finished, this, [this](AlarmReset::Outcome outcome) {
+        // The close took the screen to Communication; back to the page the reset was made from.
+        if (outcome == AlarmReset::Outcome::Reconnected && MainScreenActive
+            && m_form2.navigationIndex() == Navigation::Communication && m_navigationBeforeReset > 0
+            && m_navigationBeforeReset != Navigation::Communication)
+            m_form2.selectNavigation(m_navigationBeforeReset);
+    });
+
     connect(&client, &TIdModBusClient::waitingChanged, this, &Terminal::updateLinkNote);
     connect(&poller, &Poller::cycleFinished, this, &Terminal::updateLinkNote);
 
@@ -261,7 +282,7 @@ void Terminal::reconnectAttempt()
     try {
         client.Host = DeviceIp;
         client.Port = quint16(DevicePort);
-        client.UnitID = 1;
+        client.UnitID = Device::ControllerUnit;
         client.Connect();
     } catch (const std::exception &) {
         reconnector.failed();
@@ -286,13 +307,16 @@ void Terminal::OpenConnection()
     CloseConnection();
     client.Host = DeviceIp;
     client.Port = quint16(DevicePort);
-    client.UnitID = 1;
+    client.UnitID = Device::ControllerUnit;
     client.Connect();
 }
 
 void Terminal::onConnected()
 {
     settings.setConnection(client.Host, client.Port);
+    // A new connection may be another unit: nothing read from the last one stands.
+    session.moduleVersion().clear();
+    session.readOutsidePolls();
     if (MainScreenActive && m_form2.navigationIndex() != Navigation::Network) {
         m_bars.setButtonsEnabled(true);
         m_form2.setNavigationEnabled(true);
@@ -306,7 +330,8 @@ void Terminal::onDisconnected()
 {
     // Lost, not closed on purpose: with "Reconnect automatically" on, the retries start, from
     // the page the operator had (an attempt's own failure goes on with the schedule).
-    const bool lost = !m_closingOnPurpose;
+    // The unit drops the connection itself when it resets its alarms: that is no loss.
+    const bool lost = !m_closingOnPurpose && !session.alarmReset().awaitingReconnect();
     if (lost && AutoReconnect && MainScreenActive && !reconnector.attempting()) {
         if (!reconnector.active())
             m_navigationBeforeLoss = m_form2.navigationIndex();
@@ -322,7 +347,7 @@ void Terminal::onDisconnected()
         m_form2.ConnectionClosed();
     }
     // A connection that failed under the operator's feet says so; one closed on purpose does not.
-    if (!client.LastFailure().isEmpty() && MainScreenActive)
+    if (lost && !client.LastFailure().isEmpty() && MainScreenActive)
         ShowPopupMsg(GetTrad(154));
     emit connectionChanged();
 }

@@ -186,6 +186,7 @@ private:
     bool m_searching = false;
     bool m_closingOnPurpose = false;   // the operator (or the terminal on its behalf) closes
     int m_navigationBeforeLoss = -1;   // the page the operator had when the connection was lost
+    int m_navigationBeforeReset = -1;  // the page the alarm reset was started from
     void reconnectAttempt();
     QString m_linkNote;
     bool m_virtualKeyboard = false;

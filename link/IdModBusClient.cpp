@@ -116,6 +116,7 @@ void TIdModBusClient::Connect()
     }
     m_fd = fd;
     ++m_generation;
+    UnitID = Device::ControllerUnit;
     m_buffer.clear();
     LastTransactionID = 0;
     m_readNotifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);

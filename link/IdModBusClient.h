@@ -4,6 +4,7 @@
 // notifier, and the UI keeps running meanwhile. One request is on the wire at a time; the
 // others wait in order behind it. Any socket failure closes the connection through one path
 // (Disconnect and OnDisconnected), so a dead link always shows.
+#include "core/Device.h"
 #include "link/ModbusResult.h"
 
 #include <QByteArray>
@@ -38,9 +39,11 @@ public:
 
     // Settings; a change applies to the next request or connection.
     QString Host;
-    quint16 Port = 502;
-    quint8 UnitID = 1;
-    int BaseRegister = 40001;          // register R travels as wire address R - BaseRegister
+    quint16 Port = Device::DefaultPort;
+    // The unit identifier a request is made for; each request keeps the one in force when it was
+    // made, whenever it goes out. Connect sets it back to the controller.
+    quint8 UnitID = Device::ControllerUnit;
+    int BaseRegister = Device::BaseRegister;   // register R travels as wire address R - BaseRegister
     quint32 TimeOut = 3000;            // ms from sending a request to the end of its reply
     int ConnectTimeout = 200;          // ms to open the TCP connection
     bool UseNagle = false;
@@ -54,7 +57,8 @@ public:
     // (function code of the request, function code of the reply, reply frame)
     std::function<void(quint8, quint8, const QByteArray &)> OnResponseMismatch;
 
-    // Opens the connection within ConnectTimeout and resets the transaction counter.
+    // Opens the connection within ConnectTimeout, addressed to the controller (UnitID back to 1),
+    // and resets the transaction counter.
     // Raises SocketError when it cannot, ModbusError when already connected.
     void Connect();
     // Closes the connection if it is open and reports it. What is in flight and waiting is

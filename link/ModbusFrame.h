@@ -1,5 +1,7 @@
 #pragma once
 // Modbus TCP frames as bytes: building requests and checking replies, without any socket.
+#include "core/Device.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -9,7 +11,7 @@ namespace ModbusFrame {
 
 constexpr int HeaderSize = 7;          // MBAP: transaction id, protocol id, length, unit id
 constexpr int MaxLength = 254;         // largest MBAP length field (unit id + 253 bytes of PDU)
-constexpr int MaxReadQuantity = 125;   // registers per function-3 request
+constexpr int MaxReadQuantity = Device::MaxReadRegisters;   // registers per function-3 request
 constexpr quint8 ReadHoldingRegisters = 3;
 constexpr quint8 WriteSingleRegister = 6;
 

@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
         err << "usage: unit-probe ADDRESS [PORT]\n";
         return 2;
     }
-    int port = 502;
+    int port = Device::DefaultPort;
     if (args.size() == 3) {
         bool ok = false;
         port = args[2].toInt(&ok);
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     TIdModBusClient client;
     client.Host = args[1];
     client.Port = quint16(port);
-    client.UnitID = 1;
+    client.UnitID = Device::ControllerUnit;
     client.ConnectTimeout = 2000;
     RegisterImage image;
     Poller poller(client, image);

@@ -1,5 +1,7 @@
 #include "sim/Behaviour.h"
 
+#include "core/Device.h"
+
 #include "sim/Presets.h"
 #include "sim/UnitBuild.h"
 
@@ -219,11 +221,11 @@ Behaviour::Flows Behaviour::targets(const Registers &r, const ControlState &c) c
     if (c.stopped)
         return fl;
     if (m_init != Init::None) {
-        fl.supply = r.get(40254) ? r.get(40254) : r.get(40434);
+        fl.supply = r.get(Device::InitAirflowFirstSide) ? r.get(Device::InitAirflowFirstSide) : r.get(40434);
         if (m_init == Init::Alarm)
             fl.exhaust = independentFans(r) ? r.get(40436) : secondFan(r) ? fl.supply * ratio(r) : 0;
         else
-            fl.exhaust = !secondFan(r) ? 0 : r.get(40257) ? r.get(40257) : fl.supply * ratio(r);
+            fl.exhaust = !secondFan(r) ? 0 : r.get(Device::InitAirflowSecondSide) ? r.get(Device::InitAirflowSecondSide) : fl.supply * ratio(r);
         return fl;
     }
     if (c.mode == 0)

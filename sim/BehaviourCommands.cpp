@@ -2,6 +2,8 @@
 // alarms it raises on its own.
 #include "sim/Behaviour.h"
 
+#include "core/Device.h"
+
 #include "sim/Presets.h"   // battery flags
 #include "sim/UnitBuild.h"
 
@@ -39,21 +41,21 @@ void Behaviour::finishInit(Registers &r)
         r.set(40062, quint16(std::lround(ps)));
         r.set(40063, quint16(std::lround(e)));
         r.set(40064, quint16(std::lround(pe)));
-        r.set(40253, 0);
+        r.set(Device::PressureReferenceInit, 0);
         break;
     case Init::CPf:
         r.set(40444, quint16(std::lround(s)));
         r.set(40448, quint16(std::lround(e)));
         r.set(40445, quint16(std::lround(ps)));
         r.set(40450, quint16(std::lround(pe)));
-        r.set(40255, 0);
+        r.set(Device::CPfInit, 0);
         break;
     case Init::CP:
         r.set(40444, quint16(std::lround(s)));
         r.set(40448, quint16(std::lround(e)));
         r.set(40446, quint16(std::lround(std::min(100.0, ps * 100 / range))));
         r.set(40449, quint16(std::lround(std::min(100.0, pe * 100 / range))));
-        r.set(40256, 0);
+        r.set(Device::CPsInit, 0);
         break;
     case Init::None:
         break;
@@ -118,40 +120,40 @@ void Behaviour::supervise(Registers &r, const ControlState &c)
 void Behaviour::written(Registers &r, int reg, quint16 value, bool live)
 {
     auto pulse = [&](auto action) {   // a command acts on 1 and then reads 0 again
-        if (value == 1)
+        if (value == Device::CommandOn)
             action();
         r.set(reg, 0);
     };
     switch (reg) {
-    case 40250:
+    case Device::AlarmReset:
         pulse([&] {
-            for (int a = 40300; a <= 40304; ++a)
+            for (int a = Device::FirstAlarm; a < Device::FirstAlarm + Device::AlarmWords; ++a)
                 r.set(a, 0);
             r.setBit(40168, 6, false);
         });
         break;
-    case 40252:
+    case Device::FanRunTimeReset:
         pulse([&] { r.set32(40081, 0); });
         break;
-    case 40253:
-        if (value == 1)
+    case Device::PressureReferenceInit:
+        if (value == Device::CommandOn)
             startInit(r, Init::Alarm);
         break;
-    case 40255:
-        if (value == 1)
+    case Device::CPfInit:
+        if (value == Device::CommandOn)
             startInit(r, Init::CPf);
         break;
-    case 40256:
-        if (value == 1)
+    case Device::CPsInit:
+        if (value == Device::CommandOn)
             startInit(r, Init::CP);
         break;
-    case 40460:
+    case Device::Maintenance3MonthReset:
         pulse([&] {
             r.set32(40096, 0);
             r.setBit(40304, 10, false);
         });
         break;
-    case 40461:
+    case Device::Maintenance12MonthReset:
         pulse([&] {
             r.set32(40109, 0);
             r.setBit(40304, 13, false);

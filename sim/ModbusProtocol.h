@@ -1,6 +1,8 @@
 #pragma once
 // Modbus TCP as the unit speaks it: framing by the MBAP header, functions 3 and 6, exception
 // replies. Pure functions on byte arrays; the server adds the sockets and the misbehaviour.
+#include "core/Device.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -12,7 +14,7 @@ namespace modbus {
 
 constexpr int HeaderSize = 7;           // transaction id, protocol id, length, unit id
 constexpr int MaxLength = 254;          // length field: unit id + at most 253 bytes of PDU
-constexpr int MaxReadCount = 125;
+constexpr int MaxReadCount = Device::MaxReadRegisters;
 
 enum Exception : quint8 {
     IllegalFunction = 1,

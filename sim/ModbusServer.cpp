@@ -1,5 +1,6 @@
 #include "sim/ModbusServer.h"
 
+#include "core/Device.h"
 #include "sim/ModbusProtocol.h"
 #include "sim/UnitState.h"
 
@@ -19,8 +20,8 @@ namespace sim {
 // One client's connection: its receive buffer, and its replies waiting for their moment.
 class ModbusConnection : public QObject {
 public:
-    ModbusConnection(QTcpSocket *socket, UnitState *state, const QElapsedTimer *clock, QObject *parent)
-        : QObject(parent), m_socket(socket), m_state(state), m_clock(clock), m_timer(new QTimer(this))
+    ModbusConnection(QTcpSocket *socket, UnitState *state, const QElapsedTimer *clock, ModbusServer *server)
+        : QObject(server), m_server(server), m_socket(socket), m_state(state), m_clock(clock), m_timer(new QTimer(this))
     {
         m_socket->setParent(this);
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -98,6 +99,7 @@ private:
         QList<QByteArray> replies;
         int delay = 0, split = 0, pause = 0;
         bool reset = false;
+        bool alarmReset = false;   // carried out: the unit drops the connection once it answered
         {
             QMutexLocker lock(&m_state->mutex);
             ++m_state->requestCount;
@@ -108,13 +110,20 @@ private:
                 m_state->requestLog.removeFirst();
             m_state->requestLog.append({modbus::unitId(request), function, reg, field});
             Faults &f = m_state->faults;
-            const bool silent = f.silentAt != 0 && reg == f.silentAt;
+            const quint8 unit = modbus::unitId(request);
+            const bool resetsAlarms = function == 6 && unit == Device::ControllerUnit && reg == Device::AlarmReset
+                && field == Device::CommandOn && request.size() == 12;
+            const bool silent = (f.silentAt != 0 && reg == f.silentAt)
+                || (m_state->moduleSilent && unit == Device::ModuleUnit);
             if ((f.resetAfterRequests > 0 && --f.resetAfterRequests == 0) || (f.resetAt != 0 && reg == f.resetAt)) {
                 if (f.resetAfterRequests == 0)
                     f.resetAfterRequests = -1;
                 reset = true;
+            } else if (f.lostAt != 0 && reg == f.lostAt) {
+                qCDebug(lcSimServer) << "request lost on purpose";
             } else if (silent) {
                 modbus::respond(m_state->model, request);   // it takes effect, unanswered
+                alarmReset = resetsAlarms;
             } else {
                 QByteArray reply;
                 if (f.shortReplyAt != 0 && reg == f.shortReplyAt && function == 3 && field > 1) {
@@ -127,6 +136,7 @@ private:
                     reply = modbus::exceptionReply(request, quint8(f.exceptionCode));
                 } else {
                     reply = modbus::respond(m_state->model, request);
+                    alarmReset = resetsAlarms;
                 }
                 if (!reply.isEmpty()) {
                     if (f.dropReplies > 0) {
@@ -170,6 +180,12 @@ private:
         }
         for (const QByteArray &r : replies)
             send(r, delay, split, pause);
+        if (alarmReset) {
+            qCDebug(lcSimServer) << "alarms reset: the connection drops once the echo is out";
+            m_closeWhenSent = true;
+            m_server->restartAfterAlarmReset(this);
+            pump();
+        }
     }
 
     // An earlier reply, as it would arrive late: the previous reply when there is one with
@@ -208,8 +224,11 @@ private:
         }
         if (!m_done && !m_out.isEmpty())
             m_timer->start(int(std::max<qint64>(0, m_out.first().due - now)));
+        else if (!m_done && m_closeWhenSent)
+            closeGracefully();   // what was written still goes out before the FIN
     }
 
+    ModbusServer *m_server;
     QTcpSocket *m_socket;
     UnitState *m_state;
     const QElapsedTimer *m_clock;
@@ -218,6 +237,7 @@ private:
     QList<Pending> m_out;
     qint64 m_lastDue = 0;
     bool m_done = false;
+    bool m_closeWhenSent = false;
 };
 
 ModbusServer::ModbusServer(UnitState *state, QObject *parent)
@@ -241,6 +261,7 @@ quint16 ModbusServer::listen(const QHostAddress &address, quint16 port)
 
 void ModbusServer::close()
 {
+    ++m_listenGeneration;   // a restart under way does not listen again
     m_server->close();
     for (const QPointer<ModbusConnection> &c : std::as_const(m_connections))
         if (c)
@@ -266,6 +287,32 @@ void ModbusServer::resetConnections()
         if (c)
             c->reset();
     m_connections.clear();
+}
+
+void ModbusServer::restartAfterAlarmReset(ModbusConnection *origin)
+{
+    int downtime = 0;
+    {
+        QMutexLocker lock(&m_state->mutex);
+        downtime = m_state->alarmResetDowntimeMs;
+    }
+    if (downtime <= 0 || !m_server->isListening())
+        return;
+    // The unit restarts its link: no connection is taken, and the others end, until it is back
+    // on the same address and port.
+    const QHostAddress address = m_server->serverAddress();
+    const quint16 port = m_server->serverPort();
+    m_server->close();
+    for (const QPointer<ModbusConnection> &c : std::as_const(m_connections))
+        if (c && c != origin)
+            c->closeGracefully();
+    const quint64 generation = ++m_listenGeneration;
+    QTimer::singleShot(downtime, this, [this, address, port, generation] {
+        if (generation != m_listenGeneration)
+            return;
+        if (!m_server->listen(address, port))
+            qCWarning(lcSimServer) << "cannot listen again on" << address << port << m_server->errorString();
+    });
 }
 
 void ModbusServer::accept()

@@ -29,6 +29,9 @@ public:
     bool isListening() const;
     int connectionCount() const;
     void resetConnections();        // every open connection ends with a reset (RST)
+    // An alarm reset was carried out on `origin`: it closes once its reply is out, and for the
+    // unit's downtime the server takes no connection and the others close.
+    void restartAfterAlarmReset(ModbusConnection *origin);
 
 private:
     void accept();
@@ -37,6 +40,7 @@ private:
     QTcpServer *m_server;
     QElapsedTimer m_clock;
     QList<QPointer<ModbusConnection>> m_connections;
+    quint64 m_listenGeneration = 0;
 };
 
 } // namespace sim

@@ -1,5 +1,7 @@
 #include "sim/Presets.h"
 
+#include "core/Device.h"
+
 #include <cmath>
 
 namespace sim {
@@ -298,9 +300,9 @@ void applyPreset(Registers &r, const Preset &p)
     r.set(40581, 100);
     r.set(40582, 0);
     r.set(40583, 100);
-    r.set(40610, 0);
-    r.set(40611, 0);
-    r.set(40612, 0);
+    r.set(Device::AntiFrostDpa, 0);
+    r.set(Device::CpSensor, 0);
+    r.set(Device::CaSensor, 0);
 
     // Maintenance reminders (3 and 12 months) on.
     r.set(40457, 2190);

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace sim {
 
 namespace {
@@ -199,6 +201,18 @@ void SimulatedUnit::raiseAlarm(int reg, int bit)
 {
     QMutexLocker lock(&d->state.mutex);
     d->state.model.raiseAlarm(reg, bit);
+}
+
+void SimulatedUnit::setAlarmResetDowntime(int ms)
+{
+    QMutexLocker lock(&d->state.mutex);
+    d->state.alarmResetDowntimeMs = std::max(0, ms);
+}
+
+void SimulatedUnit::setModuleSilent(bool silent)
+{
+    QMutexLocker lock(&d->state.mutex);
+    d->state.moduleSilent = silent;
 }
 
 void SimulatedUnit::setBehaviourRunning(bool running)

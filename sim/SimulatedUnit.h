@@ -41,6 +41,7 @@ struct Faults {
     // Faults by register: a request whose first register is this one (function 3 or 6), on
     // every occurrence until changed; 0: none.
     int silentAt = 0;            // the request takes effect but gets no reply at all
+    int lostAt = 0;              // the request never reaches the controller: no effect, no reply
     int resetAt = 0;             // the connection is reset instead of answering
     int shortReplyAt = 0;        // a read is answered with one register fewer than asked
     // A flood: every reply is preceded by this many frames under a transaction id no request
@@ -91,7 +92,13 @@ public:
     void setSignatureValid(bool valid);
 
     // Alarm bit n of alarm register 40300..40304 set on purpose (as the controller would raise it).
+    // Writing 1 to 40250 clears them all; the unit then answers the write and drops the
+    // connection, as the controller does when it resets its alarms.
     void raiseAlarm(int reg, int bit);
+    // After an alarm reset the unit takes no connection for this long (0: at once again).
+    void setAlarmResetDowntime(int ms);
+    // Requests to unit id 250 get no reply at all while unit id 1 answers as ever.
+    void setModuleSilent(bool silent);
 
     // The unit's own behaviour (clock, airflows, temperatures, counters); on by default.
     // Tests that compare exact values may switch it off.

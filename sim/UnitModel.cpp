@@ -42,17 +42,18 @@ UnitModel::UnitModel(quint16 modelCode, FirmwareVersion fw, quint32 seed)
 
 void UnitModel::writeIdentity()
 {
-    m_regs.set(40001, m_signatureValid ? Signature1 : 0);
-    m_regs.set(40002, m_signatureValid ? Signature2 : 0);
-    m_regs.set(40003, m_model);
-    m_regs.set(40005, quint16(m_fw.major));
-    m_regs.set(40006, quint16(m_fw.minor));
-    m_regs.set(40007, quint16(m_fw.patch));
+    m_regs.set(Device::Signature1, m_signatureValid ? Signature1 : 0);
+    m_regs.set(Device::Signature2, m_signatureValid ? Signature2 : 0);
+    m_regs.set(Device::Model, m_model);
+    m_regs.set(Device::FirmwareMajor, quint16(m_fw.major));
+    m_regs.set(Device::FirmwareMinor, quint16(m_fw.minor));
+    m_regs.set(Device::FirmwarePatch, quint16(m_fw.patch));
 }
 
 quint16 UnitModel::moduleReg(int reg) const
 {
-    return reg >= 40001 && reg < 40001 + ModuleRegisters ? m_module[size_t(reg - 40001)] : 0;
+    constexpr int first = Device::ModuleVersionFirst;
+    return reg >= first && reg < first + ModuleRegisters ? m_module[size_t(reg - first)] : 0;
 }
 
 void UnitModel::setModuleVersion(int major, int minor, int patch)
@@ -96,7 +97,7 @@ bool UnitModel::inMap(quint8 unitId, int firstReg, int count) const
     if (unitId == ControllerUnit)
         return firstReg >= Registers::First && last <= Registers::Last;
     if (unitId == ModuleUnit)
-        return firstReg >= 40001 && last < 40001 + ModuleRegisters;
+        return firstReg >= Device::ModuleVersionFirst && last < Device::ModuleVersionFirst + ModuleRegisters;
     return false;
 }
 
@@ -119,14 +120,14 @@ bool UnitModel::write(quint8 unitId, int reg, quint16 value)
         m_log.removeFirst();
     m_log.append(WriteRecord{unitId, reg, value});
     if (unitId == ModuleUnit) {
-        m_module[size_t(reg - 40001)] = value;
+        m_module[size_t(reg - Device::ModuleVersionFirst)] = value;
         return true;
     }
     m_regs.set(reg, value);
-    if (reg == 40251) {
-        if (value == 1)
+    if (reg == Device::FactoryReset) {
+        if (value == Device::CommandOn)
             factoryReset();
-        m_regs.set(40251, 0);
+        m_regs.set(Device::FactoryReset, 0);
         return true;
     }
     m_behaviour.written(m_regs, reg, value, m_running);

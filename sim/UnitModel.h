@@ -2,6 +2,7 @@
 // One simulated unit as its Modbus clients see it: the controller's holding registers (unit id 1),
 // the add-on module's own registers (unit id 250), the controller's behaviour and the log of
 // accepted writes. Pure: no sockets, no timers; the caller drives time with tick().
+#include "core/Device.h"
 #include "sim/Behaviour.h"
 #include "sim/Registers.h"
 #include "sim/SimulatedUnit.h"
@@ -15,11 +16,11 @@ namespace sim {
 
 class UnitModel {
 public:
-    static constexpr quint8 ControllerUnit = 1;
-    static constexpr quint8 ModuleUnit = 250;
-    static constexpr quint16 Signature1 = 19533;   // "LM"
-    static constexpr quint16 Signature2 = 20051;   // "NS"
-    static constexpr int ModuleRegisters = 3;      // 40001..40003 on unit id 250
+    static constexpr quint8 ControllerUnit = Device::ControllerUnit;
+    static constexpr quint8 ModuleUnit = Device::ModuleUnit;
+    static constexpr quint16 Signature1 = Device::SignatureWord1;   // "LM"
+    static constexpr quint16 Signature2 = Device::SignatureWord2;   // "NS"
+    static constexpr int ModuleRegisters = Device::ModuleVersionCount;   // 40001..40003 on unit id 250
     static constexpr int MaxLogged = 100000;       // the write log keeps the latest writes
 
     // An unknown model code gets the build of a 26000 but keeps its own code in 40003.

@@ -20,6 +20,10 @@ struct UnitState {
     UnitModel model;
     QByteArray mac;             // 6 bytes
     Faults faults;
+    // The module leaves requests to its own unit id unanswered (the controller still answers).
+    bool moduleSilent = false;
+    // How long the unit takes no connection after an alarm reset (it restarts its link).
+    int alarmResetDowntimeMs = 0;
     int requestCount = 0;
     QList<RequestRecord> requestLog;
     struct Served {

@@ -1,5 +1,7 @@
 #include "pages/config/BaseFields.h"
 
+#include "core/Device.h"
+
 using namespace Editors;
 
 namespace BaseFields {
@@ -70,7 +72,7 @@ void DeclarePressureAlarm(SettingEditors &e, const AlarmNames &n)
         {n.maxPressureExhaust, 40433, Encoding::Integer, 0, 999, 0, 5},
     });
     // The unit measures the pressures at the reference airflow the operator set.
-    e.add(CommandButton{n.initialise, 40253, CopyThenStart{40434, 40254}});
+    e.add(CommandButton{n.initialise, Device::PressureReferenceInit, CopyThenStart{40434, Device::InitAirflowFirstSide}});
 }
 
 void DeclareTemperatures(SettingEditors &e, const TemperatureNames &n)

@@ -171,6 +171,8 @@ private slots:
         t->client.Port = port;
         t->client.Connect();
         QVERIFY(t->client.Connected());
+        // What a connection reads first is answered before a test counts requests or sets faults.
+        QVERIFY(Wait::idle(t->client));
         // The image as the unit would have answered: all read, zero where a test sets nothing.
         t->image.store(RegisterImage::FirstRegister, QVector<quint16>(RegisterImage::Size, 0));
 

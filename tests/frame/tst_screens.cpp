@@ -412,6 +412,75 @@ private slots:
         QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
     }
 
+    // "Reset alarms" with "Reconnect automatically" on. The unit drops the connection itself as
+    // it resets: no loss, so no message and no reconnection schedule; the reset's own attempts
+    // bring the unit back, on the page the reset was made from, with the settings beyond the
+    // poll blocks read again.
+    void alarmResetComesBackToItsPage_data()
+    {
+        QTest::addColumn<int>("downtimeMs");
+        QTest::newRow("unit back at once") << 0;
+        QTest::newRow("unit link down for a while") << 300;
+    }
+    void alarmResetComesBackToItsPage()
+    {
+        QFETCH(int, downtimeMs);
+        make();
+        t->form2()->SwitchReconnectClick(true);
+        unit->setReg(40611, 1);
+        unit->raiseAlarm(40303, 7);
+        unit->setAlarmResetDowntime(downtimeMs);
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
+        QCOMPARE(t->image.word(40611), quint16(1));   // read once after connecting
+        t->form2()->selectNavigation(Navigation::Diagnostics);
+        settle();
+        QCOMPARE(t->image.word(40303), quint16(0x0080));
+        AlarmReset &reset = t->session.alarmReset();
+        reset.retryIntervalMs = 200;
+        QSignalSpy finished(&reset, &AlarmReset::finished);
+
+        reset.start();
+        QVERIFY(reset.running());
+        QVERIFY(finished.wait(10000));
+
+        QCOMPARE(finished.first().first().value<AlarmReset::Outcome>(), AlarmReset::Outcome::Reconnected);
+        QCOMPARE(unit->writeLog(), (QList<sim::WriteRecord>{{1, 40250, 1}}));
+        QVERIFY(t->client.Connected());
+        QVERIFY(!t->messageBox.visible());
+        QVERIFY(!t->reconnector.active());
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Diagnostics));
+        QVERIFY(t->form2()->navigationEnabled());
+        QVERIFY(t->poller.Timer1().isActive());
+        QVERIFY(Wait::cycle(t->poller));
+        settle();
+        QVERIFY(t->image.known(40303));
+        QCOMPARE(t->image.word(40303), quint16(0));
+        QCOMPARE(t->image.word(40611), quint16(1));
+    }
+
+    // A reset the unit refused names the register and leaves the connection and the page alone.
+    void alarmResetRefusedSaysSo()
+    {
+        make();
+        t->form1()->TryConnect1(QStringLiteral("127.0.0.1"), port);
+        settle();
+        t->form2()->selectNavigation(Navigation::Diagnostics);
+        settle();
+        const quint64 connection = t->client.connectionNumber();
+        sim::Faults f;
+        f.exceptionReplies = 1;
+        unit->setFaults(f);
+        QSignalSpy finished(&t->session.alarmReset(), &AlarmReset::finished);
+        t->session.alarmReset().start();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(t->messageBox.text(), QString("Problem with register [40250]"));
+        QCOMPARE(t->client.connectionNumber(), connection);
+        QVERIFY(t->client.Connected());
+        QCOMPARE(t->form2()->navigationIndex(), int(Navigation::Diagnostics));
+        QVERIFY(t->poller.Timer1().isActive());
+    }
+
     void reconnectionDelays_data()
     {
         QTest::addColumn<int>("attempt");

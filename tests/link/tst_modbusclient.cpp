@@ -419,6 +419,35 @@ private slots:
         QCOMPARE(c.pending(), 0);
     }
 
+    // A request goes to the unit id in force when it was made, even when it waited behind
+    // another; a new connection addresses the controller again.
+    void requestsKeepTheirUnitId()
+    {
+        ScriptedPeer peer;
+        peer.setResponder([](const QByteArray &req) {
+            return answerWith(req.at(7) == 3 ? ScriptedPeer::readReply(req, {7, 8, 9}) : req);
+        });
+        TIdModBusClient c;
+        connectTo(c, peer.port());
+        c.ReadHoldingRegisters(40001, 3, {});
+        c.UnitID = 250;
+        c.ReadHoldingRegisters(40001, 3, {});
+        c.UnitID = 1;
+        c.WriteRegister(40431, 1, {});
+        QCOMPARE(c.pending(), 3);
+        QTRY_COMPARE(peer.requests().size(), 3);
+        QCOMPARE(peer.requests()[0].toHex(), QByteArray("000100000006010300000003"));
+        QCOMPARE(peer.requests()[1].toHex(), QByteArray("000200000006fa0300000003"));
+        QCOMPARE(peer.requests()[2].toHex(), QByteArray("000300000006010601ae0001"));
+        QVERIFY(Wait::idle(c));
+        c.UnitID = 250;
+        c.Disconnect();
+        connectTo(c, peer.port());
+        QCOMPARE(int(c.UnitID), 1);
+        QVERIFY(Wait::read(c, 40001, 3).ok());
+        QCOMPARE(peer.requests().last().toHex(), QByteArray("000100000006010300000003"));
+    }
+
     // A reply awaited for long is shown as waiting; the state ends with the exchange.
     void waitingIsAnnounced()
     {

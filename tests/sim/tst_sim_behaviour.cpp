@@ -244,6 +244,45 @@ private slots:
         QCOMPARE(u.m.registers().get32(40081), 0u);
     }
 
+    // Each reminder counts the hours the fans run towards its interval, raises its alarm when it
+    // gets there, and starts again from 0 on its reset; the other reminder goes on counting.
+    void maintenanceReminders_data()
+    {
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("alarmBit");
+        QTest::addColumn<int>("resetReg");
+        QTest::addColumn<int>("otherCounter");
+        QTest::newRow("3 months") << 40096 << 40457 << 10 << 40460 << 40109;
+        QTest::newRow("12 months") << 40109 << 40458 << 13 << 40461 << 40096;
+    }
+    void maintenanceReminders()
+    {
+        QFETCH(int, counter);
+        QFETCH(int, interval);
+        QFETCH(int, alarmBit);
+        QFETCH(int, resetReg);
+        QFETCH(int, otherCounter);
+        Unit u;
+        const auto set32 = [&](int low, quint32 v) {
+            u.m.setReg(low, quint16(v & 0xFFFF));
+            u.m.setReg(low + 1, quint16(v >> 16));
+        };
+        const quint32 limit = u.m.reg(interval);
+        QVERIFY(limit != 0);
+        set32(counter, limit - 1);
+        set32(otherCounter, 70000);   // past one 16-bit word
+        u.run(3600);
+        QCOMPARE(u.m.registers().get32(counter), limit);
+        QCOMPARE(u.m.registers().get32(otherCounter), 70001u);
+        QVERIFY(u.m.registers().bit(40304, alarmBit));
+        u.write(resetReg, 1);
+        QCOMPARE(u.m.registers().get32(counter), 0u);
+        QVERIFY(!u.m.registers().bit(40304, alarmBit));
+        QCOMPARE(u.m.reg(resetReg), quint16(0));
+        QCOMPARE(u.m.registers().get32(otherCounter), 70001u);
+    }
+
     // A filter past its interval: the pressure rises above the reference and the clogging shows;
     // a new initialisation takes the dirty filter as the reference.
     void filterClogging()

@@ -96,6 +96,22 @@ private slots:
         QCOMPARE(unit->faults().dropReplies, 0);
     }
 
+    // A request lost on its way: nothing done, nothing answered, the connection goes on.
+    void lostRequestHasNoEffect()
+    {
+        Faults f;
+        f.lostAt = 40428;
+        unit->setFaults(f);
+        const quint16 before = unit->reg(40428);
+        RawClient c(port);
+        c.sendHex("002000000006010601ab0064");   // 40428 := 100
+        QVERIFY(c.silentFor(300));
+        QCOMPARE(unit->reg(40428), before);
+        QVERIFY(unit->writeLog().isEmpty());
+        c.send(ReadSignature);
+        QCOMPARE(c.read(Signature.size()), Signature);
+    }
+
     void exceptionReplies()
     {
         Faults f;

@@ -207,6 +207,67 @@ private slots:
         QCOMPARE(c.read(15).toHex(), QByteArray("000300000009fa0306000300000001"));
     }
 
+    // 40250 := 1 clears the alarms; the unit echoes the write, then drops the connection as it
+    // restarts its link, and takes no connection during its downtime.
+    void alarmResetDropsTheConnection_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("downtimeMs");
+        QTest::addColumn<bool>("drops");
+        QTest::newRow("back at once") << 1 << 0 << true;
+        QTest::newRow("link down for a while") << 1 << 400 << true;
+        QTest::newRow("0 is no reset") << 0 << 400 << false;
+    }
+    void alarmResetDropsTheConnection()
+    {
+        QFETCH(int, value);
+        QFETCH(int, downtimeMs);
+        QFETCH(bool, drops);
+        unit->setAlarmResetDowntime(downtimeMs);
+        unit->raiseAlarm(40300, 2);
+        unit->raiseAlarm(40303, 7);
+        RawClient other(port);
+        RawClient c(port);
+        QTRY_COMPARE(unit->connectionCount(), 2);
+        c.send(QByteArray::fromHex("000100000006010600f9") + QByteArray::fromHex(value ? "0001" : "0000"));
+        QCOMPARE(c.read(12).toHex(), QByteArray("000100000006010600f9").append(value ? "0001" : "0000"));
+        QCOMPARE(unit->writeLog(), (QList<WriteRecord>{{1, 40250, quint16(value)}}));
+        QCOMPARE(unit->reg(40300) == 0 && unit->reg(40303) == 0, drops);
+        if (!drops) {
+            QVERIFY(!c.socket.waitForDisconnected(300));
+            QVERIFY(RawClient(port).connected());
+            return;
+        }
+        QVERIFY(c.socket.state() == QAbstractSocket::UnconnectedState || c.socket.waitForDisconnected(3000));
+        if (downtimeMs > 0) {
+            // The whole link restarts: the other client is closed too, and nobody gets in for now.
+            QVERIFY(other.socket.state() == QAbstractSocket::UnconnectedState || other.socket.waitForDisconnected(3000));
+            QVERIFY(!RawClient(port).connected());
+        } else {
+            QVERIFY(!other.socket.waitForDisconnected(200));
+        }
+        const auto readsSignature = [this] {
+            RawClient d(port);
+            d.sendHex("000900000006010300000001");
+            return d.read(11).toHex() == QByteArray("0009000000050103024c4d");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(readsSignature(), 5000);
+    }
+
+    // Unit id 250 alone falls silent: the controller answers on the same connection.
+    void silentModule()
+    {
+        unit->setModuleSilent(true);
+        RawClient c(port);
+        c.sendHex("000100000006fa0300000003");
+        QVERIFY(c.silentFor(300));
+        c.sendHex("000200000006010300000001");
+        QCOMPARE(c.read(11).toHex(), QByteArray("0002000000050103024c4d"));
+        unit->setModuleSilent(false);
+        c.sendHex("000300000006fa0300000003");
+        QCOMPARE(c.read(15).toHex(), QByteArray("000300000009fa0306000200010005"));
+    }
+
     void behaviourRunsInTheUnitsThread()
     {
         unit->setBehaviourRunning(true);

@@ -14,6 +14,7 @@
 // Each figure is given as min and median over the repetitions, of the paired ratios.
 //   bench_terminal            the full run (several minutes)
 //   bench_terminal --short    one short repetition of everything: shows that the benchmark works
+//   bench_terminal --refreshes  the page models' refreshes only
 // The terminal runs in child processes on the offscreen platform; the simulated unit runs in this
 // process, its device search answered on loopback only.
 #include "frame/Terminal.h"
@@ -410,6 +411,7 @@ void measureRefreshes(QTextStream &out, quint16 port)
     const QList<Model> models{
         {"Visualisation (T1)", t.visu(), [&] { t.visu()->RefreshVisu(); }, 40155},
         {"Setpoints (K1 supply)", t.setpoints(), [&] { t.setpoints()->RefreshConsigne(); }, 40428},
+        {"Configuration (K1 supply)", t.config(), [&] { t.config()->RefreshConfig(); }, 40428},
         {"bars (clock seconds)", t.bars(), [&] {
              t.bars()->RefreshPressedLook();
              t.bars()->RefreshActionBar();
@@ -449,10 +451,13 @@ void measureRefreshes(QTextStream &out, quint16 port)
 
 int parent(int argc, char *argv[])
 {
-    bool shortRun = false;
-    for (int i = 1; i < argc; ++i)
+    bool shortRun = false, refreshesOnly = false;
+    for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--short")
             shortRun = true;
+        if (QByteArray(argv[i]) == "--refreshes")
+            refreshesOnly = true;
+    }
     const int repetitions = shortRun ? 1 : 5;
     const ChildTiming timing = shortRun ? ChildTiming{300, 500, 0} : ChildTiming{};
     QTextStream out(stdout);
@@ -472,6 +477,10 @@ int parent(int argc, char *argv[])
         if (!f.open(QIODevice::WriteOnly))
             return 2;
         f.write(QStringLiteral("[Com]\nIPCom=127.0.0.1\nPortCom=%1\nUserWantAutoStartCom=true\n").arg(port).toUtf8());
+    }
+    if (refreshesOnly) {
+        measureRefreshes(out, port);
+        return 0;
     }
     const QStringList childArgs{QString::number(unit.discoveryPort()), QString::number(timing.warmUpMs),
                                 QString::number(timing.measureMs), QString::number(timing.residentAfterMs)};

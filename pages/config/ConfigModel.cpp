@@ -101,6 +101,7 @@ void ConfigModel::TabControlConfigChange(int index)
             m_tab = index;
             emit tabChanged();
         }
+        m_watch.forget();
         if (t.refreshLevel)
             t.refreshLevel();
         // refreshFrame also decides the temperature sub-pages by COMFORT.
@@ -164,7 +165,23 @@ void ConfigModel::refreshModePage()
     }
 }
 
+ConfigModel::Inputs ConfigModel::inputs() const
+{
+    return Inputs{t.state(), t.view(), t.language.index(), t.language.catalogue().isOpen(), m_tab, m_editors.revision()};
+}
+
 void ConfigModel::RefreshConfig()
+{
+    // Five times a second while the page is on screen; most find nothing new.
+    const Inputs now = inputs();
+    if (now == m_inputs && m_watch.unchanged(t.image))
+        return;
+    m_watch.record(t.image, [&] { refreshAll(); });
+    // What the refresh itself changed (a combo filled, a tab moved) is part of its result.
+    m_inputs = inputs();
+}
+
+void ConfigModel::refreshAll()
 {
     refreshFrame();
     FillComboboxMode();

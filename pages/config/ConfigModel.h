@@ -8,6 +8,8 @@
 #include "pages/config/BaseModeRules.h"
 #include "pages/config/SettingEditors.h"
 
+#include "core/InputWatch.h"
+
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -67,6 +69,7 @@ private:
     void RefreshTemperatures(const BaseFields::TemperatureNames &n);
     void applyLsRows(int k3Index);
     void refreshFrame();
+    void refreshAll();
 
     void setText(const QString &key, const QString &text);
     void setShown(const QString &key, bool shown);
@@ -74,8 +77,22 @@ private:
     QString tr(int number) const;
     QString trQ(int ca, int tq) const;
 
+    // What a refresh depends on besides the registers it reads.
+    struct Inputs {
+        DerivedState state;
+        UserView view = UserView::Normal;
+        int language = -1;
+        bool catalogueOpen = false;
+        int tab = -1;
+        quint64 editors = 0;
+        bool operator==(const Inputs &) const = default;
+    };
+    Inputs inputs() const;
+
     PageContext t;
     SettingEditors m_editors;
+    Inputs m_inputs;
+    InputWatch m_watch;
     int m_tab = 0;
     QVariantList m_tabsVisible{false, false, false};
     int m_modePage = BaseMode::OffPage;

@@ -34,6 +34,7 @@ void SettingEditors::connectionLost()
 {
     // What the operator was typing was meant for the unit that went away: it is dropped, not
     // written to whatever unit is connected when the box is finally left.
+    ++m_revision;
     for (const QString &name : std::as_const(m_order)) {
         Entry &e = m_entries[name];
         if (!e.field->focused() || !std::holds_alternative<NumberField>(e.row))
@@ -112,6 +113,7 @@ EditorField *SettingEditors::field(const QString &name) const
 
 void SettingEditors::guarded(const std::function<void()> &handler)
 {
+    ++m_revision;
     Guarded(t.messageBox, handler);
 }
 
@@ -201,6 +203,7 @@ void SettingEditors::clicked(const QString &name)
 
 void SettingEditors::setFocused(const QString &name, bool focused)
 {
+    ++m_revision;
     if (Entry *e = find(name))
         e->field->setFocused(focused);
 }
@@ -334,6 +337,7 @@ void SettingEditors::writeOrSay(const QString &name, int reg, qint64 value, std:
     t.unit.write(reg, qint16(quint16(value & 0xFFFF)),
                         [this, reg, then = std::move(then)](const ModbusResult &r) {
                             --m_pendingWrites;
+                            ++m_revision;
                             const bool raised = r.unreachable();
                             // A write dropped because the operator closed the connection is no
                             // problem to report.

@@ -85,6 +85,9 @@ public:
     Q_INVOKABLE void setFocused(const QString &name, bool focused);
     // Writes sent and not yet answered.
     int pendingWrites() const { return m_pendingWrites; }
+    // Counts the operator's events, the answers to writes and lost connections: a page whose
+    // inputs include it refreshes again after any of them.
+    quint64 revision() const { return m_revision; }
 
     // The connection closed: the box being typed in lets go of its typing (see m_dropTyping).
     void connectionLost();
@@ -171,6 +174,7 @@ private:
     // Boxes whose failed write is tried once more.
     QSet<QString> m_retryLeft;
     int m_pendingWrites = 0;
+    quint64 m_revision = 0;
     QHash<QString, Entry> m_entries;
     QStringList m_order;
 };

@@ -15,6 +15,7 @@
 //   bench_terminal            the full run (several minutes)
 //   bench_terminal --short    one short repetition of everything: shows that the benchmark works
 //   bench_terminal --refreshes  the page models' refreshes only
+//   --repetitions N, --seconds S (per page) change the full run's 5 and 5
 // The terminal runs in child processes on the offscreen platform; the simulated unit runs in this
 // process, its device search answered on loopback only.
 #include "frame/Terminal.h"
@@ -209,7 +210,11 @@ int terminalChild(QGuiApplication &app, quint16 discoveryPort, const ChildTiming
         return 3;
     // The device search runs alongside the first cycles: the pages are measured after it.
     waitMs(20000, [&] { return !t.searching(); });
+    // BENCH_PAGES=Visualisation,Setpoints measures only those (for profiling one page).
+    const QStringList only = qEnvironmentVariable("BENCH_PAGES").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const auto &page : Pages) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(page.second)))
+            continue;
         t.selectMainNavigation(page.first);
         waitMs(int(timing.warmUpMs));
         const int cycles0 = cycles;
@@ -458,13 +463,19 @@ int parent(int argc, char *argv[])
         if (QByteArray(argv[i]) == "--refreshes")
             refreshesOnly = true;
     }
-    const int repetitions = shortRun ? 1 : 5;
-    const ChildTiming timing = shortRun ? ChildTiming{300, 500, 0} : ChildTiming{};
+    int repetitions = shortRun ? 1 : 5;
+    ChildTiming timing = shortRun ? ChildTiming{300, 500, 0} : ChildTiming{};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArray(argv[i]) == "--repetitions")
+            repetitions = std::max(1, atoi(argv[i + 1]));
+        if (QByteArray(argv[i]) == "--seconds")
+            timing.measureMs = std::max(0.1, atof(argv[i + 1])) * 1000;
+    }
     QTextStream out(stdout);
 
     // A live unit: behaviour and noise on, its clock running.
     sim::SimulatedUnit unit(26000);
-    unit.setNoise(true);
+    unit.setNoise(qEnvironmentVariableIsEmpty("BENCH_QUIET"));
     const quint16 port = unit.start(QHostAddress(QHostAddress::LocalHost));
     if (!port || !unit.startDiscovery(QHostAddress(QHostAddress::LocalHost), 0, QHostAddress(QHostAddress::LocalHost))) {
         std::fprintf(stderr, "bench: the simulator did not start\n");

@@ -224,6 +224,7 @@ void Terminal::CreateMainScreen()
     MainScreenActive = true;
     m_form2.Traduire();
     m_form2.selectNavigation(Navigation::Communication);
+    emit screenChanged();
 }
 
 void Terminal::ShowMainScreen()

@@ -41,6 +41,8 @@ class Terminal : public QObject, public SignInHost {
     Q_PROPERTY(QVariantList logos READ logos CONSTANT)
     Q_PROPERTY(double scale READ scale CONSTANT)
     Q_PROPERTY(bool mainScreenShown READ mainScreenShown NOTIFY screenChanged)
+    // The main screen exists (its QML is made then, not at start-up).
+    Q_PROPERTY(bool mainScreenCreated READ mainScreenCreated NOTIFY screenChanged)
     Q_PROPERTY(TForm1 *form1 READ form1 CONSTANT)
     Q_PROPERTY(TForm2 *form2 READ form2 CONSTANT)
     Q_PROPERTY(VisuModel *visu READ visu CONSTANT)
@@ -145,6 +147,7 @@ public:
     QVariantList logos() const;
     double scale() const { return ScreenScale; }
     bool mainScreenShown() const { return m_mainShown; }
+    bool mainScreenCreated() const { return !MainScreenPending; }
     bool connected() const { return client.Connected(); }
     bool virtualKeyboard() const { return m_virtualKeyboard; }
     int exceptionReplies() const { return m_exceptionReplies; }

@@ -37,11 +37,17 @@ ApplicationWindow {
             anchors.fill: parent
             visible: !App.mainScreenShown
         }
-        MainScreen {
+        // The main screen and its pages are made when the terminal creates the main screen
+        // (connecting, the automatic start), not before the first frame of the sign-in screen.
+        Loader {
             id: mainScreen
-            objectName: "TForm2"
             anchors.fill: parent
+            active: App.mainScreenCreated
             visible: App.mainScreenShown
+            sourceComponent: MainScreen {
+                objectName: "TForm2"
+                anchors.fill: parent
+            }
         }
         MessageBoxView {
             anchors.fill: parent

@@ -57,6 +57,7 @@ void *__libc_realloc(void *, size_t);
 }
 namespace {
 bool g_counting = false;
+int g_childFailures = 0;
 quint64 g_allocations = 0;
 } // namespace
 #ifndef TERMINAL_SANITIZE_BUILD
@@ -269,8 +270,10 @@ ChildRun runChild(const QString &role, const QStringList &args, const QString &c
                 run.residentKiB = f[1].toLong();
         }
     }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "bench: the %s child ended with status %d\n", qPrintable(role), p.exitCode());
+        ++g_childFailures;
+    }
     return run;
 }
 
@@ -529,7 +532,8 @@ int parent(int argc, char *argv[])
     report(out, liveValues, "first frame of the window with one Text");
     out.flush();
     measureRefreshes(out, port);
-    return 0;
+    // The smoke test's verdict: every part ran to its end.
+    return g_childFailures == 0 ? 0 : 1;
 }
 
 } // namespace

@@ -420,6 +420,8 @@ void measureRefreshes(QTextStream &out, quint16 port)
         {"Visualisation (T1)", t.visu(), [&] { t.visu()->RefreshVisu(); }, 40155},
         {"Setpoints (K1 supply)", t.setpoints(), [&] { t.setpoints()->RefreshConsigne(); }, 40428},
         {"Configuration (K1 supply)", t.config(), [&] { t.config()->RefreshConfig(); }, 40428},
+        // Its register table compares 2000 rows at every refresh.
+        {"Diagnostics (T1)", t.diagnostics(), [&] { t.diagnostics()->RefreshDiagnostique(); }, 40155},
         {"bars (clock seconds)", t.bars(), [&] {
              t.bars()->RefreshPressedLook();
              t.bars()->RefreshActionBar();
@@ -427,32 +429,39 @@ void measureRefreshes(QTextStream &out, quint16 port)
          }, 40400},
     };
     const int runs = 200;
-    out << "refreshes (per refresh)          unchanged inputs           one value changed\n";
+    out << "refreshes (per refresh)          unchanged inputs                    one value changed\n";
     for (const Model &m : models) {
         const int changing = m.changing;
         const quint16 base = t.image.word(changing);
         m.refresh();
         const auto spies = spyAll(m.object);
         g_allocations = 0;
+        QElapsedTimer clock;
+        clock.start();
         g_counting = true;
         for (int i = 0; i < runs; ++i)
             m.refresh();
         g_counting = false;
+        const double sameUs = double(clock.nsecsElapsed()) / 1e3 / runs;
         const double sameAlloc = double(g_allocations) / runs, sameSignals = double(count(spies)) / runs;
         g_allocations = 0;
+        qint64 changedNs = 0;
         for (int i = 0; i < runs; ++i) {
             t.image.setWord(changing, quint16(base + 1 + i % 2));
+            clock.restart();
             g_counting = true;
             m.refresh();
             g_counting = false;
+            changedNs += clock.nsecsElapsed();
         }
+        const double changedUs = double(changedNs) / 1e3 / runs;
         t.image.setWord(changing, base);
         m.refresh();
         const double changedAlloc = double(g_allocations) / runs, changedSignals = double(count(spies)) / (runs + 1);
         (void)changing;
         out << qSetFieldWidth(33) << Qt::left << m.name << qSetFieldWidth(0)
-            << QString::asprintf("%6.1f allocations %4.1f signals   %6.1f allocations %4.1f signals\n", sameAlloc,
-                                 sameSignals, changedAlloc, changedSignals);
+            << QString::asprintf("%6.1f allocs %4.1f signals %6.1f us   %6.1f allocs %4.1f signals %6.1f us\n",
+                                 sameAlloc, sameSignals, sameUs, changedAlloc, changedSignals, changedUs);
     }
     t.client.Disconnect();
 }

@@ -36,6 +36,9 @@ qt_add_qml_module(terminal_app
     pages/config/qml/TemperatureSetpointsPage.qml
     pages/config/qml/ConfigRow.qml
     pages/config/qml/UnitLabel.qml
+    pages/diagnostics/qml/DiagnosticsPage.qml
+    pages/diagnostics/qml/DiagnosticsGrid.qml
+    pages/diagnostics/qml/ManualCommandsPanel.qml
   SOURCES
     access/UserLevel.h access/UserLevel.cpp
     frame/Navigation.h frame/Navigation.cpp
@@ -72,11 +75,15 @@ qt_add_qml_module(terminal_app
     pages/diagnostics/DiagnosticsView.h pages/diagnostics/DiagnosticsView.cpp
     pages/diagnostics/MaintenanceView.h pages/diagnostics/MaintenanceView.cpp
     pages/diagnostics/RegisterInspector.h pages/diagnostics/RegisterInspector.cpp
+    pages/diagnostics/GridModels.h pages/diagnostics/GridModels.cpp
+    pages/diagnostics/ManualCommands.h pages/diagnostics/ManualCommands.cpp
+    pages/diagnostics/DiagnosticsModel.h pages/diagnostics/DiagnosticsModel.cpp
 )
 target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/frame)
 target_include_directories(terminal_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pages/config
-  ${CMAKE_CURRENT_SOURCE_DIR}/pages/monitoring ${CMAKE_CURRENT_SOURCE_DIR}/pages)
+  ${CMAKE_CURRENT_SOURCE_DIR}/pages/monitoring ${CMAKE_CURRENT_SOURCE_DIR}/pages
+  ${CMAKE_CURRENT_SOURCE_DIR}/pages/diagnostics)
 target_link_libraries(terminal_app PUBLIC terminal_core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2)
 
 # Pictures: synoptic layers, icons, edition logos.

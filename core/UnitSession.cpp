@@ -24,6 +24,16 @@ void UnitSession::readOutsidePolls(std::function<void(bool)> done)
                                   });
 }
 
+void UnitSession::inspect(int reg, int count, std::function<void(const ModbusResult &)> done)
+{
+    m_client.ReadHoldingRegisters(reg, count, std::move(done));
+}
+
+void UnitSession::inspectWrite(int reg, quint16 value, std::function<void(const ModbusResult &)> done)
+{
+    m_client.WriteRegister(reg, qint16(value), std::move(done));
+}
+
 const DerivedState &UnitSession::state() const
 {
     return m_poller.state();

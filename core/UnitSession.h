@@ -42,6 +42,11 @@ public:
     // read once into the image; the terminal asks for them when a connection opens. `done(ok)`
     // runs when the reply is in.
     void readOutsidePolls(std::function<void(bool ok)> done = {});
+    // The register inspector's own requests: any block read, any register written, and the image
+    // left as it is (the next poll shows a written register when it is polled). `done` gets
+    // the client's result (its words for a read).
+    void inspect(int reg, int count, std::function<void(const ModbusResult &)> done);
+    void inspectWrite(int reg, quint16 value, std::function<void(const ModbusResult &)> done);
 
     // "Reset alarms": the reset, its reconnection, whether it runs and how it ended.
     AlarmReset &alarmReset() { return m_alarmReset; }

@@ -210,6 +210,9 @@ void TForm2::refreshPage(int index)
     case Navigation::Configuration:
         t.config()->RefreshConfig();
         break;
+    case Navigation::Diagnostics:
+        t.diagnostics()->RefreshDiagnostique();
+        break;
     default:
         break;   // the other pages come with their own models
     }
@@ -220,6 +223,7 @@ void TForm2::refreshAllPages()
     t.visu()->RefreshVisu();
     t.setpoints()->RefreshConsigne();
     t.config()->RefreshConfig();
+    t.diagnostics()->RefreshDiagnostique();
 }
 
 void TForm2::SetDrawerVisible(bool visible)

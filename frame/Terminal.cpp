@@ -36,7 +36,8 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
              }),
       m_bars(pageContext()),
       m_setpoints(pageContext(), [this] { return m_bars.comfortTag(); }),
-      m_config(pageContext())
+      m_config(pageContext()),
+      m_diagnostics(pageContext())
 {
     ScreenScale = ComputeWindowGeometry(screenHeight).scale;
 
@@ -119,6 +120,7 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
 
     // Signing in and entering the page start from the Base tab.
     connect(&m_form2, &TForm2::firstTabsRequested, &m_config, &ConfigModel::selectBaseTab);
+    connect(&m_form2, &TForm2::firstTabsRequested, &m_diagnostics, &DiagnosticsModel::selectFirstTab);
 
     connect(&language, &Language::languageChanged, this, [this] {
         m_form1.Traduire();

@@ -19,6 +19,7 @@
 #include "link/SignInScreen.h"
 #include "pages/PageContext.h"
 #include "pages/config/ConfigModel.h"
+#include "pages/diagnostics/DiagnosticsModel.h"
 #include "pages/monitoring/BarsModel.h"
 #include "pages/monitoring/SetpointsModel.h"
 #include "pages/monitoring/VisuModel.h"
@@ -49,6 +50,7 @@ class Terminal : public QObject, public SignInHost {
     Q_PROPERTY(BarsModel *bars READ bars CONSTANT)
     Q_PROPERTY(SetpointsModel *setpoints READ setpoints CONSTANT)
     Q_PROPERTY(ConfigModel *config READ config CONSTANT)
+    Q_PROPERTY(DiagnosticsModel *diagnostics READ diagnostics CONSTANT)
     Q_PROPERTY(MessageBox *messages READ messages CONSTANT)
     Q_PROPERTY(Language *language READ languagePtr CONSTANT)
     Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
@@ -166,6 +168,7 @@ public:
     BarsModel *bars() { return &m_bars; }
     SetpointsModel *setpoints() { return &m_setpoints; }
     ConfigModel *config() { return &m_config; }
+    DiagnosticsModel *diagnostics() { return &m_diagnostics; }
     MessageBox *messages() { return &messageBox; }
     Language *languagePtr() { return &language; }
 
@@ -201,4 +204,5 @@ private:
     BarsModel m_bars;
     SetpointsModel m_setpoints;
     ConfigModel m_config;
+    DiagnosticsModel m_diagnostics;
 };

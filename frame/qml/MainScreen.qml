@@ -116,7 +116,7 @@ Item {
             SetpointsPage { objectName: "TabItemConsigne" }
             ConfigurationPage { objectName: "TabItemConfig" }
             EmptyPage { objectName: "TabItemPlanning" }
-            EmptyPage { objectName: "TabItemDiagnost" }
+            DiagnosticsPage { objectName: "TabItemDiagnost" }
             CommunicationPage { objectName: "TabItemCom" }
             EmptyPage { objectName: "TabItemReseau" }
             EmptyPage { objectName: "TabItemMaintenance" }

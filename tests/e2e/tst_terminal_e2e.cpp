@@ -171,6 +171,24 @@ class TestTerminalE2E : public QObject {
         QTRY_VERIFY(!item("PageLayer") || item("PageLayer")->x() == 0);
     }
 
+    void openDiagnostics()
+    {
+        click("SideMenuButton");
+        QTRY_VERIFY(t->form2()->drawerVisible());
+        QTRY_VERIFY(item("MenuItem5") && item("MenuItem5")->isVisible());
+        click("MenuItem5");
+        QTRY_COMPARE(t->form2()->navigationIndex(), int(Navigation::Diagnostics));
+        QTRY_VERIFY(item("TabItemAlarm")->isVisible());
+        QTRY_VERIFY(!item("PageLayer") || item("PageLayer")->x() == 0);
+    }
+    QStringList alarmTexts() const
+    {
+        QStringList texts;
+        for (const QVariant &v : t->diagnostics()->alarms())
+            texts << v.toMap().value("text").toString();
+        return texts;
+    }
+
     // Opens the mode list and taps the item of that text.
     void chooseMode(const QString &text)
     {
@@ -652,6 +670,100 @@ private slots:
 
     // Not a check: pictures of the Visualisation page with a block that keeps failing (its
     // values dimmed, their age on the status bar), and after the unit reset the connection.
+    // An installer resets an alarm raised in the unit: the list empties at once, the unit takes
+    // 40250 := 1 once and drops the connection, the terminal reconnects and the list says there
+    // is no alarm. The page is in English and German on the screenshots.
+    void installerResetsAnAlarm()
+    {
+        Site site;
+        site.add(26000, 2);
+        site.units[0]->raiseAlarm(40300, 6);
+        writeSettings("10.99.0.2", false);
+        startTerminal();
+        t->session.alarmReset().retryIntervalMs = 300;
+        signIn(2, "2468");
+        openDiagnostics();
+        QTRY_VERIFY(alarmTexts().join(' ').contains("40300-6"));
+        QVERIFY(alarmTexts().join(' ').contains(t->GetTrad(206)));
+        shot("diagnostics-alarms-en");
+        click("ButtonResetAlarme");
+        QTRY_VERIFY(t->diagnostics()->resetRunning());
+        QVERIFY(!item("ButtonResetAlarme")->isEnabled());
+        QVERIFY(alarmTexts().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!t->diagnostics()->resetRunning(), 15000);
+        QTRY_VERIFY(t->client.Connected());
+        QTRY_COMPARE(t->form2()->navigationIndex(), int(Navigation::Diagnostics));
+        QTRY_COMPARE(alarmTexts(), QStringList{t->GetTrad(304)});
+        int resets = 0;
+        for (const auto &w : site.units[0]->writeLog())
+            resets += w.reg == 40250 ? 1 : 0;
+        QCOMPARE(resets, 1);
+        QVERIFY(item("ButtonResetAlarme")->isEnabled());
+
+        // The other tabs, as an installer sees them, in English then in German.
+        for (const int language : {0, 3}) {
+            t->language.setIndex(language);
+            const QString suffix = language ? "-de" : "-en";
+            for (const char *tab : {"TabItemAlarm", "TabItemFlows", "TabItemTemp", "TabItemIO"}) {
+                click(QString::fromLatin1(tab) + "Button");
+                QTRY_VERIFY(item(tab)->isVisible());
+                shot(QStringLiteral("diagnostics-%1%2").arg(QString::fromLatin1(tab).mid(7).toLower(), suffix));
+            }
+        }
+        QVERIFY(!item("TabItemRegistersButton")->isVisible());
+    }
+
+    // A factory user finds a register in the table, reads a block through the inspector and
+    // writes a register after confirming it.
+    void factoryUserInspectsRegisters()
+    {
+        Site site;
+        site.add(26000, 2);
+        writeSettings("10.99.0.2", false);
+        startTerminal();
+        signIn(3, "8642");
+        openDiagnostics();
+        click("TabItemRegistersButton");
+        QTRY_VERIFY(item("TabItemRegisters")->isVisible());
+        type("EditSearch", "4042");
+        QCOMPARE(t->diagnostics()->selectedRow(), -1);
+        QTest::keyClick(window, '7');
+        QTRY_COMPARE(t->diagnostics()->selectedRow(), 427);
+        QVERIFY(!item("EditSearch")->hasActiveFocus());
+        shot("diagnostics-registers-en");
+
+        type("EditStart", "40005");
+        type("EditCount", "3");
+        click("ButtonRead");
+        QTRY_VERIFY(t->messageBox.visible());
+        QVERIFY(t->messageBox.text().startsWith("Register value(s) read:"));
+        QVERIFY(t->messageBox.text().contains("     40005: 0x"));
+        QVERIFY(t->messageBox.text().contains("     40007: 0x"));
+        shot("diagnostics-read-en");
+        t->messageBox.dismiss();
+        QVERIFY(site.nothingWritten());
+
+        type("EditRegister", "40457");
+        type("EditValue", "0");
+        click("ButtonWrite");
+        QTRY_VERIFY(t->messageBox.question());
+        QVERIFY(t->messageBox.text().contains("40457 := 0 (0x0000)"));
+        shot("diagnostics-write-question-en");
+        t->messageBox.dismiss();   // No: nothing is written
+        QTest::qWait(300);
+        QVERIFY(site.nothingWritten());
+        click("ButtonWrite");
+        QTRY_VERIFY(t->messageBox.question());
+        t->messageBox.accept();
+        QTRY_COMPARE(t->messageBox.text(), QStringLiteral("PLC register write successful!"));
+        QCOMPARE(site.units[0]->writeLog().size(), 1);
+        QCOMPARE(site.units[0]->writeLog().first().reg, 40457);
+        QCOMPARE(site.units[0]->writeLog().first().value, quint16(0));
+        t->messageBox.dismiss();
+        t->language.setIndex(3);
+        shot("diagnostics-registers-de");
+    }
+
     void linkTroubleLooks()
     {
         if (qEnvironmentVariableIsEmpty("TERMINAL_SHOTS"))

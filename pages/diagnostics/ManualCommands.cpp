@@ -1,0 +1,83 @@
+#include "pages/diagnostics/ManualCommands.h"
+
+#include "pages/diagnostics/RegisterInspector.h"
+
+namespace {
+const char *const Names[] = {"LabelManualTitle", "LabelStart", "LabelCount", "ButtonRead",
+                             "LabelRegister",    "LabelValue", "ButtonWrite"};
+constexpr int Texts[] = {324, 325, 326, 327, 328, 329, 330};
+
+QMap<QString, ViewLabelState> initialLabels()
+{
+    QMap<QString, ViewLabelState> m;
+    for (const char *name : Names) {
+        ViewLabelState s;
+        s.visible = true;
+        m.insert(QString::fromLatin1(name), s);
+    }
+    return m;
+}
+} // namespace
+
+ManualCommands::ManualCommands(const PageContext &context, QObject *parent)
+    : QObject(parent), t(context), m_labels(initialLabels(), this)
+{
+    applyTexts();
+    connect(&t.language, &Language::languageChanged, this, &ManualCommands::applyTexts);
+}
+
+void ManualCommands::applyTexts()
+{
+    QMap<QString, ViewLabelState> m;
+    for (size_t i = 0; i < std::size(Names); ++i) {
+        ViewLabelState s;
+        s.visible = true;
+        s.text = t.GetTrad(Texts[i]);
+        m.insert(QString::fromLatin1(Names[i]), s);
+    }
+    m_labels.show(m);
+}
+
+void ManualCommands::setBusy(bool busy)
+{
+    Publish(this, m_busy, busy, &ManualCommands::busyChanged);
+}
+
+void ManualCommands::read(const QString &startText, const QString &countText)
+{
+    if (m_busy)
+        return;
+    const ReadRequest r = ValidateRead(startText, countText, [this](int n) { return t.GetTrad(n); });
+    if (r.outcome == ReadRequest::Nothing)
+        return;
+    if (r.outcome == ReadRequest::Refused) {
+        t.ShowPopupMsg(r.message);
+        return;
+    }
+    setBusy(true);
+    const int start = r.start;
+    t.unit.inspect(start, r.count, [this, start](const ModbusResult &result) {
+        setBusy(false);
+        t.ShowPopupMsg(result.ok() ? ReadResultMessage(start, result.words) : ReadFailedMessage());
+    });
+}
+
+void ManualCommands::write(const QString &regText, const QString &valueText)
+{
+    if (m_busy)
+        return;
+    const WriteRequest w = ValidateWrite(regText, valueText, [this](int n) { return t.GetTrad(n); });
+    if (!w.ok) {
+        t.ShowPopupMsg(w.message);
+        return;
+    }
+    t.messageBox.Confirm(w.question, [this, w] {
+        if (m_busy)
+            return;
+        setBusy(true);
+        t.unit.inspectWrite(w.reg, w.value, [this](const ModbusResult &result) {
+            setBusy(false);
+            t.ShowPopupMsg(WriteResultMessage(result.ok()));
+        });
+    });
+}

@@ -32,12 +32,12 @@ QString ConfigModel::trQ(int ca, int tq) const
     return t.GetTradCATQ(ca, tq);
 }
 
+// Each key is published on its own: a value that changes re-evaluates the bindings of its key.
 void ConfigModel::setText(const QString &key, const QString &text)
 {
-    if (m_texts.value(key).toString() == text && m_texts.contains(key))
+    if (m_texts.contains(key) && m_texts.value(key).toString() == text)
         return;
     m_texts.insert(key, text);
-    m_dirty = true;
 }
 
 void ConfigModel::setShown(const QString &key, bool shown)
@@ -45,7 +45,26 @@ void ConfigModel::setShown(const QString &key, bool shown)
     if (m_shown.contains(key) && m_shown.value(key).toBool() == shown)
         return;
     m_shown.insert(key, shown);
-    m_dirty = true;
+}
+
+namespace {
+QVariantMap toMap(const QQmlPropertyMap &map)
+{
+    QVariantMap m;
+    for (const QString &key : map.keys())
+        m.insert(key, map.value(key));
+    return m;
+}
+} // namespace
+
+QVariantMap ConfigModel::texts() const
+{
+    return toMap(m_texts);
+}
+
+QVariantMap ConfigModel::shown() const
+{
+    return toMap(m_shown);
 }
 
 void ConfigModel::publish()

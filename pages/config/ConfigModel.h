@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QQmlPropertyMap>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,10 +27,11 @@ class ConfigModel : public QObject {
     Q_PROPERTY(QVariantList tabsVisible READ tabsVisible NOTIFY changed)
     // BaseMode::Page of the mode page in front.
     Q_PROPERTY(int modePage READ modePage NOTIFY changed)
-    // Captions and values of the labels that are no editors, by key ("CA1.Ratio", "LS2.Waiting").
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
+    // Captions and values of the labels that are no editors, by key ("CA1.Ratio", "LS2.Waiting"):
+    // each key is a property with its own change signal.
+    Q_PROPERTY(QQmlPropertyMap *texts READ textMap CONSTANT)
     // Whether such a label, row or panel is shown, by the same keys.
-    Q_PROPERTY(QVariantMap shown READ shown NOTIFY changed)
+    Q_PROPERTY(QQmlPropertyMap *shown READ shownMap CONSTANT)
     // Main, pressure alarm, temperature setpoints: the sub-pages of the CA and LS pages.
     Q_PROPERTY(QVariantList modeSubPages READ modeSubPages NOTIFY changed)
     Q_PROPERTY(bool subPageDots READ subPageDots NOTIFY changed)
@@ -41,8 +43,11 @@ public:
     int tabIndex() const { return m_tab; }
     QVariantList tabsVisible() const { return m_tabsVisible; }
     int modePage() const { return m_modePage; }
-    QVariantMap texts() const { return m_texts; }
-    QVariantMap shown() const { return m_shown; }
+    QQmlPropertyMap *textMap() { return &m_texts; }
+    QQmlPropertyMap *shownMap() { return &m_shown; }
+    // The same as maps (tests and tools read them so).
+    QVariantMap texts() const;
+    QVariantMap shown() const;
     QVariantList modeSubPages() const;
     bool subPageDots() const { return m_subPages.dots; }
 
@@ -96,7 +101,7 @@ private:
     int m_tab = 0;
     QVariantList m_tabsVisible{false, false, false};
     int m_modePage = BaseMode::OffPage;
-    QVariantMap m_texts, m_shown;
+    QQmlPropertyMap m_texts, m_shown;
     BaseMode::SubPages m_subPages;
     bool m_dirty = false;
 };

@@ -36,6 +36,8 @@ qt_add_qml_module(terminal_app
     pages/config/qml/TemperatureSetpointsPage.qml
     pages/config/qml/ConfigRow.qml
     pages/config/qml/UnitLabel.qml
+    pages/diagnostics/qml/MaintenancePage.qml
+    pages/diagnostics/qml/VersionPage.qml
   SOURCES
     access/UserLevel.h access/UserLevel.cpp
     frame/Navigation.h frame/Navigation.cpp
@@ -71,6 +73,8 @@ qt_add_qml_module(terminal_app
     pages/diagnostics/AlarmList.h pages/diagnostics/AlarmList.cpp
     pages/diagnostics/DiagnosticsView.h pages/diagnostics/DiagnosticsView.cpp
     pages/diagnostics/MaintenanceView.h pages/diagnostics/MaintenanceView.cpp
+    pages/diagnostics/MaintenanceModel.h pages/diagnostics/MaintenanceModel.cpp
+    pages/diagnostics/VersionModel.h pages/diagnostics/VersionModel.cpp
     pages/diagnostics/RegisterInspector.h pages/diagnostics/RegisterInspector.cpp
 )
 target_include_directories(terminal_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}

@@ -19,6 +19,8 @@
 #include "link/SignInScreen.h"
 #include "pages/PageContext.h"
 #include "pages/config/ConfigModel.h"
+#include "pages/diagnostics/MaintenanceModel.h"
+#include "pages/diagnostics/VersionModel.h"
 #include "pages/monitoring/BarsModel.h"
 #include "pages/monitoring/SetpointsModel.h"
 #include "pages/monitoring/VisuModel.h"
@@ -49,6 +51,8 @@ class Terminal : public QObject, public SignInHost {
     Q_PROPERTY(BarsModel *bars READ bars CONSTANT)
     Q_PROPERTY(SetpointsModel *setpoints READ setpoints CONSTANT)
     Q_PROPERTY(ConfigModel *config READ config CONSTANT)
+    Q_PROPERTY(MaintenanceModel *maintenance READ maintenance CONSTANT)
+    Q_PROPERTY(VersionModel *version READ version CONSTANT)
     Q_PROPERTY(MessageBox *messages READ messages CONSTANT)
     Q_PROPERTY(Language *language READ languagePtr CONSTANT)
     Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
@@ -166,6 +170,8 @@ public:
     BarsModel *bars() { return &m_bars; }
     SetpointsModel *setpoints() { return &m_setpoints; }
     ConfigModel *config() { return &m_config; }
+    MaintenanceModel *maintenance() { return &m_maintenance; }
+    VersionModel *version() { return &m_version; }
     MessageBox *messages() { return &messageBox; }
     Language *languagePtr() { return &language; }
 
@@ -201,4 +207,6 @@ private:
     BarsModel m_bars;
     SetpointsModel m_setpoints;
     ConfigModel m_config;
+    MaintenanceModel m_maintenance;
+    VersionModel m_version;
 };

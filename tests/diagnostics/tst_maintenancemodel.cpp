@@ -204,6 +204,17 @@ private slots:
         QCOMPARE(t->image.word(40457), quint16(0));
     }
 
+    // Each control gets the colour of its own register.
+    void colours()
+    {
+        show(CaAllOff + " 40457=2190 40431=1 40104=50 40105=80", UserView::Installer);
+        QStringList colours;
+        for (const char *name : {"ButtonMaintenance3Mois", "ButtonMaintenance12Mois", "ButtonMaintenancePression",
+                                 "RoundRectFilterCloggingSupply", "RoundRectFilterCloggingExhaust"})
+            colours << item(name).value("color").toString();
+        QCOMPARE(colours, QStringList({"#008000", "#C0C0C0", "#008000", "#FFA500", "#FF0000"}));
+    }
+
     // The page hears only what changed: nothing when the inputs are the same; one counter the
     // days of its reminder; an accepted press its button at once; a level its reset buttons.
     void refreshAnnouncesChanges()

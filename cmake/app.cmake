@@ -39,6 +39,8 @@ qt_add_qml_module(terminal_app
     pages/diagnostics/qml/DiagnosticsPage.qml
     pages/diagnostics/qml/DiagnosticsGrid.qml
     pages/diagnostics/qml/ManualCommandsPanel.qml
+    pages/diagnostics/qml/MaintenancePage.qml
+    pages/diagnostics/qml/VersionPage.qml
   SOURCES
     access/UserLevel.h access/UserLevel.cpp
     frame/Navigation.h frame/Navigation.cpp
@@ -74,6 +76,8 @@ qt_add_qml_module(terminal_app
     pages/diagnostics/AlarmList.h pages/diagnostics/AlarmList.cpp
     pages/diagnostics/DiagnosticsView.h pages/diagnostics/DiagnosticsView.cpp
     pages/diagnostics/MaintenanceView.h pages/diagnostics/MaintenanceView.cpp
+    pages/diagnostics/MaintenanceModel.h pages/diagnostics/MaintenanceModel.cpp
+    pages/diagnostics/VersionModel.h pages/diagnostics/VersionModel.cpp
     pages/diagnostics/RegisterInspector.h pages/diagnostics/RegisterInspector.cpp
     pages/diagnostics/GridModels.h pages/diagnostics/GridModels.cpp
     pages/diagnostics/ManualCommands.h pages/diagnostics/ManualCommands.cpp

@@ -192,6 +192,10 @@ void TForm2::ComboBoxNavigationChange()
         break;
     case Navigation::Communication:
         break;
+    case Navigation::Version:
+        // Filled once when it opens: the module's version is read now, not at every poll.
+        t.version()->RefreshVersion();
+        break;
     default:
         refreshPage(m_navigation);
         break;
@@ -213,6 +217,9 @@ void TForm2::refreshPage(int index)
     case Navigation::Diagnostics:
         t.diagnostics()->RefreshDiagnostique();
         break;
+    case Navigation::Maintenance:
+        t.maintenance()->RefreshMaintenance();
+        break;
     default:
         break;   // the other pages come with their own models
     }
@@ -224,6 +231,7 @@ void TForm2::refreshAllPages()
     t.setpoints()->RefreshConsigne();
     t.config()->RefreshConfig();
     t.diagnostics()->RefreshDiagnostique();
+    t.maintenance()->RefreshMaintenance();
 }
 
 void TForm2::SetDrawerVisible(bool visible)

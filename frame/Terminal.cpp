@@ -37,7 +37,9 @@ Terminal::Terminal(const QString &argv0, int screenHeight, QObject *parent)
       m_bars(pageContext()),
       m_setpoints(pageContext(), [this] { return m_bars.comfortTag(); }),
       m_config(pageContext()),
-      m_diagnostics(pageContext())
+      m_diagnostics(pageContext()),
+      m_maintenance(pageContext()),
+      m_version(pageContext())
 {
     ScreenScale = ComputeWindowGeometry(screenHeight).scale;
 

@@ -20,6 +20,8 @@
 #include "pages/PageContext.h"
 #include "pages/config/ConfigModel.h"
 #include "pages/diagnostics/DiagnosticsModel.h"
+#include "pages/diagnostics/MaintenanceModel.h"
+#include "pages/diagnostics/VersionModel.h"
 #include "pages/monitoring/BarsModel.h"
 #include "pages/monitoring/SetpointsModel.h"
 #include "pages/monitoring/VisuModel.h"
@@ -51,6 +53,8 @@ class Terminal : public QObject, public SignInHost {
     Q_PROPERTY(SetpointsModel *setpoints READ setpoints CONSTANT)
     Q_PROPERTY(ConfigModel *config READ config CONSTANT)
     Q_PROPERTY(DiagnosticsModel *diagnostics READ diagnostics CONSTANT)
+    Q_PROPERTY(MaintenanceModel *maintenance READ maintenance CONSTANT)
+    Q_PROPERTY(VersionModel *version READ version CONSTANT)
     Q_PROPERTY(MessageBox *messages READ messages CONSTANT)
     Q_PROPERTY(Language *language READ languagePtr CONSTANT)
     Q_PROPERTY(bool connected READ connected NOTIFY connectionChanged)
@@ -169,6 +173,8 @@ public:
     SetpointsModel *setpoints() { return &m_setpoints; }
     ConfigModel *config() { return &m_config; }
     DiagnosticsModel *diagnostics() { return &m_diagnostics; }
+    MaintenanceModel *maintenance() { return &m_maintenance; }
+    VersionModel *version() { return &m_version; }
     MessageBox *messages() { return &messageBox; }
     Language *languagePtr() { return &language; }
 
@@ -205,4 +211,6 @@ private:
     SetpointsModel m_setpoints;
     ConfigModel m_config;
     DiagnosticsModel m_diagnostics;
+    MaintenanceModel m_maintenance;
+    VersionModel m_version;
 };

@@ -119,8 +119,8 @@ Item {
             DiagnosticsPage { objectName: "TabItemDiagnost" }
             CommunicationPage { objectName: "TabItemCom" }
             EmptyPage { objectName: "TabItemReseau" }
-            EmptyPage { objectName: "TabItemMaintenance" }
-            EmptyPage { objectName: "TabItemVersion" }
+            MaintenancePage { objectName: "TabItemMaintenance" }
+            VersionPage { objectName: "TabItemVersion" }
         }
 
         StatusBar {

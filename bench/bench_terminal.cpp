@@ -137,6 +137,8 @@ void say(const QString &line)
 const QList<QPair<int, const char *>> Pages{{Navigation::Visualisation, "Visualisation"},
                                             {Navigation::Setpoints, "Setpoints"},
                                             {Navigation::Configuration, "Configuration"},
+                                            {Navigation::Diagnostics, "Diagnostics"},
+                                            {Navigation::Maintenance, "Maintenance"},
                                             {Navigation::Communication, "Communication"}};
 
 struct ChildTiming {
@@ -422,6 +424,7 @@ void measureRefreshes(QTextStream &out, quint16 port)
         {"Configuration (K1 supply)", t.config(), [&] { t.config()->RefreshConfig(); }, 40428},
         // Its register table compares 2000 rows at every refresh.
         {"Diagnostics (T1)", t.diagnostics(), [&] { t.diagnostics()->RefreshDiagnostique(); }, 40155},
+        {"Maintenance (3-month counter)", t.maintenance(), [&] { t.maintenance()->RefreshMaintenance(); }, 40096},
         {"bars (clock seconds)", t.bars(), [&] {
              t.bars()->RefreshPressedLook();
              t.bars()->RefreshActionBar();

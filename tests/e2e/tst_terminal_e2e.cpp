@@ -253,7 +253,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(t->mainScreenShown(), SearchTimeout);
         QTRY_COMPARE(t->form2()->navigationIndex(), int(Navigation::Visualisation));
         QVERIFY(t->client.Connected());
-        QCOMPARE(t->form1()->deviceList().size(), 2);
+        // The search runs once the unit is on screen and fills both lists alongside.
+        QTRY_COMPARE_WITH_TIMEOUT(t->form1()->deviceList().size(), 2, SearchTimeout);
+        QTRY_COMPARE(t->form2()->property("comDevices").toStringList().size(), 2);
         QVERIFY(t->form2()->navigationEnabled());
         QCOMPARE(t->form2()->pageTitle(), QString("Visualization"));
         QVERIFY(item("TabItemVisu") && item("TabItemVisu")->isVisible());

@@ -6,6 +6,7 @@
 #include "link/IdModBusClient.h"
 #include "link/SocketError.h"
 #include "sim/SimulatedUnit.h"
+#include "support/LoopbackClient.h"
 #include "support/Wait.h"
 
 #include <QElapsedTimer>
@@ -32,14 +33,7 @@ class TestAlarmReset : public QObject {
 
     void startUnit()
     {
-        unit = std::make_unique<sim::SimulatedUnit>(26000);
-        unit->setBehaviourRunning(false);
-        const quint16 port = unit->start();
-        QVERIFY(port);
-        client->Host = QStringLiteral("127.0.0.1");
-        client->Port = port;
-        client->TimeOut = 300;
-        client->Connect();
+        LoopbackClient::connect(unit, *client);
         poller = std::make_unique<Poller>(*client, image);
         // What the main screen does when a connection closes: the image empties and the
         // Communication page is selected, which starts the poll timer again.

@@ -4,6 +4,7 @@
 #include "core/Poller.h"
 #include "link/IdModBusClient.h"
 #include "sim/SimulatedUnit.h"
+#include "support/LoopbackClient.h"
 #include "support/Wait.h"
 
 #include <QtTest>
@@ -27,14 +28,7 @@ class TestPoller : public QObject {
 
     void startUnit(quint16 model = 26000, sim::FirmwareVersion fw = {4, 1, 3})
     {
-        unit = std::make_unique<sim::SimulatedUnit>(model, fw);
-        unit->setBehaviourRunning(false);
-        const quint16 port = unit->start();
-        QVERIFY(port);
-        client->Host = QStringLiteral("127.0.0.1");
-        client->Port = port;
-        client->TimeOut = 300;
-        client->Connect();
+        LoopbackClient::connect(unit, *client, model, fw);
         poller = std::make_unique<Poller>(*client, image);
     }
     void fault(const sim::Faults &f) { unit->setFaults(f); }

@@ -5,6 +5,7 @@
 #include "core/UnitSession.h"
 #include "link/IdModBusClient.h"
 #include "sim/SimulatedUnit.h"
+#include "support/LoopbackClient.h"
 #include "support/Wait.h"
 
 #include <QtTest>
@@ -22,14 +23,7 @@ class TestUnitSession : public QObject {
 
     void startUnit()
     {
-        unit = std::make_unique<sim::SimulatedUnit>(26002);
-        unit->setBehaviourRunning(false);
-        const quint16 port = unit->start();
-        QVERIFY(port);
-        client->Host = QStringLiteral("127.0.0.1");
-        client->Port = port;
-        client->TimeOut = 300;
-        client->Connect();
+        LoopbackClient::connect(unit, *client, 26002);
         poller = std::make_unique<Poller>(*client, image);
         session = std::make_unique<UnitSession>(*client, image, *poller);
         QCOMPARE(Wait::poll(*poller), 1);

@@ -78,7 +78,7 @@ qt_add_qml_module(terminal_app
     pages/diagnostics/MaintenanceView.h pages/diagnostics/MaintenanceView.cpp
     pages/diagnostics/MaintenanceModel.h pages/diagnostics/MaintenanceModel.cpp
     pages/diagnostics/VersionModel.h pages/diagnostics/VersionModel.cpp
-    pages/diagnostics/RegisterInspector.h pages/diagnostics/RegisterInspector.cpp
+    pages/diagnostics/RegisterTools.h pages/diagnostics/RegisterTools.cpp
     pages/diagnostics/GridModels.h pages/diagnostics/GridModels.cpp
     pages/diagnostics/ManualCommands.h pages/diagnostics/ManualCommands.cpp
     pages/diagnostics/DiagnosticsModel.h pages/diagnostics/DiagnosticsModel.cpp

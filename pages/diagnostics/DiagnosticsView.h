@@ -1,7 +1,7 @@
 #pragma once
 // What the Diagnostics page shows: which of its five tabs the operator sees, the alarm list and
 // the Flows, T° and I/O grids, computed from the register image and the derived flags. Pure:
-// the page model turns it into properties. The Register tab's table is RegisterInspector's.
+// the page model turns it into properties. The Register tab's table is RegisterTools's.
 #include "access/UserLevel.h"
 #include "core/DerivedState.h"
 #include "core/RegisterImage.h"

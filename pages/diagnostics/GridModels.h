@@ -3,7 +3,7 @@
 // it shows with what it is given and signals only the cells that changed: the register table's
 // 2000 rows refreshed five times a second cost a comparison when nothing changed.
 #include "pages/diagnostics/DiagnosticsView.h"
-#include "pages/diagnostics/RegisterInspector.h"
+#include "pages/diagnostics/RegisterTools.h"
 
 #include <QAbstractTableModel>
 #include <QList>

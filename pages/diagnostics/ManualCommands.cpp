@@ -1,6 +1,6 @@
 #include "pages/diagnostics/ManualCommands.h"
 
-#include "pages/diagnostics/RegisterInspector.h"
+#include "pages/diagnostics/RegisterTools.h"
 
 namespace {
 const char *const Names[] = {"LabelManualTitle", "LabelStart", "LabelCount", "ButtonRead",

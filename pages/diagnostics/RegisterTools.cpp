@@ -1,4 +1,4 @@
-#include "pages/diagnostics/RegisterInspector.h"
+#include "pages/diagnostics/RegisterTools.h"
 
 #include <optional>
 

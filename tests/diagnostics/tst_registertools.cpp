@@ -1,6 +1,6 @@
 // The register tools as data: what the search selects, which reads and writes may go out and
 // what they say, the register table's cells and the rows that changed between two refreshes.
-#include "pages/diagnostics/RegisterInspector.h"
+#include "pages/diagnostics/RegisterTools.h"
 
 #include "i18n/Catalogue.h"
 #include "support/ImageWords.h"
@@ -9,7 +9,7 @@
 
 Q_DECLARE_METATYPE(QList<RowSpan>)
 
-class TestRegisterInspector : public QObject {
+class TestRegisterTools : public QObject {
     Q_OBJECT
     Catalogue m_catalogue;
     std::function<QString(int)> GetTrad = [this](int n) { return m_catalogue.text(n, 0); };
@@ -212,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegisterInspector)
-#include "tst_registerinspector.moc"
+QTEST_GUILESS_MAIN(TestRegisterTools)
+#include "tst_registertools.moc"

@@ -7,35 +7,29 @@ const char *const Names[] = {"LabelManualTitle", "LabelStart", "LabelCount", "Bu
                              "LabelRegister",    "LabelValue", "ButtonWrite"};
 constexpr int Texts[] = {324, 325, 326, 327, 328, 329, 330};
 
-QMap<QString, ViewLabelState> initialLabels()
+// The captions in the language of `language` (none while the catalogue is not open yet).
+QMap<QString, ViewLabelState> captions(const Language &language)
 {
     QMap<QString, ViewLabelState> m;
-    for (const char *name : Names) {
+    for (size_t i = 0; i < std::size(Names); ++i) {
         ViewLabelState s;
         s.visible = true;
-        m.insert(QString::fromLatin1(name), s);
+        s.text = language.GetTrad(Texts[i]);
+        m.insert(QString::fromLatin1(Names[i]), s);
     }
     return m;
 }
 } // namespace
 
 ManualCommands::ManualCommands(const PageContext &context, QObject *parent)
-    : QObject(parent), t(context), m_labels(initialLabels(), this)
+    : QObject(parent), t(context), m_labels(captions(t.language), this)
 {
-    applyTexts();
     connect(&t.language, &Language::languageChanged, this, &ManualCommands::applyTexts);
 }
 
 void ManualCommands::applyTexts()
 {
-    QMap<QString, ViewLabelState> m;
-    for (size_t i = 0; i < std::size(Names); ++i) {
-        ViewLabelState s;
-        s.visible = true;
-        s.text = t.GetTrad(Texts[i]);
-        m.insert(QString::fromLatin1(Names[i]), s);
-    }
-    m_labels.show(m);
+    m_labels.show(captions(t.language));
 }
 
 void ManualCommands::setBusy(bool busy)

@@ -34,17 +34,21 @@ bool DiagnosticsModel::resetRunning() const
 
 void DiagnosticsModel::RefreshDiagnostique()
 {
-    // The register table compares its 2000 rows itself and signals the rows that changed.
-    m_registers.refresh(t.image);
+    // The register table compares its 2000 rows itself and signals the rows that changed; out
+    // of sight it waits, and catches up when its tab is selected.
+    if (m_tab == int(DiagnosticsTab::Registers))
+        m_registers.refresh(t.image);
 
-    const Inputs inputs{t.state(), t.view(), t.language.index(), t.language.catalogue().isOpen(), resetRunning()};
+    const Inputs inputs{t.state(), t.view(), t.language.index(), t.language.catalogue().isOpen(), resetRunning(),
+                        m_tab};
     if (inputs == m_inputs && m_watch.unchanged(t.image))
         return;
     m_inputs = inputs;
     m_watch.record(t.image, [&] {
         const DiagnosticsTexts texts{[this](int n) { return t.GetTrad(n); },
                                      [this](int ca, int tq) { return t.GetTradCATQ(ca, tq); }, QLocale()};
-        m_view = ComputeDiagnosticsView(t.image, t.state(), inputs.view, texts, m_viewShown ? &m_view : nullptr);
+        m_view = ComputeDiagnosticsView(t.image, t.state(), inputs.view, texts, m_viewShown ? &m_view : nullptr,
+                                        DiagnosticsTab(m_tab));
         m_viewShown = true;
     });
     // The manual commands' captions follow the language (and the catalogue, opened after start).
@@ -105,6 +109,8 @@ void DiagnosticsModel::selectTab(int index)
         return;
     m_tab = index;
     emit tabChanged();
+    // The grid of the new tab was not kept up to date while out of sight.
+    RefreshDiagnostique();
 }
 
 void DiagnosticsModel::ButtonResetAlarmeClick()

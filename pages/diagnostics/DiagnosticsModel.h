@@ -73,6 +73,7 @@ private:
         int language = -1;
         bool catalogueOpen = false;
         bool resetRunning = false;
+        int tab = 0;   // only the grid of the tab on show is read and computed
         bool operator==(const Inputs &) const = default;
     };
     void showAlarms(const AlarmList &list);

@@ -234,7 +234,8 @@ DiagnosticsGrid ComputeInOutGrid(const RegisterImage &im, const DerivedState &s,
 }
 
 DiagnosticsView ComputeDiagnosticsView(const RegisterImage &im, const DerivedState &s, UserView view,
-                                       const DiagnosticsTexts &tx, const DiagnosticsView *previous)
+                                       const DiagnosticsTexts &tx, const DiagnosticsView *previous,
+                                       std::optional<DiagnosticsTab> shown)
 {
     DiagnosticsView v;
     const QString captions[DiagnosticsTabCount] = {tx.GetTrad(24), tx.GetTrad(374), QStringLiteral("T°"),
@@ -245,8 +246,17 @@ DiagnosticsView ComputeDiagnosticsView(const RegisterImage &im, const DerivedSta
     }
     v.resetButton = tx.GetTrad(292);
     v.alarms = ComputeAlarmList(im, tx.GetTrad);
-    v.flows = ComputeFlowsGrid(im, s, tx);
-    v.temperatures = ComputeTemperaturesGrid(im, tx);
-    v.inOut = ComputeInOutGrid(im, s, tx, previous ? &previous->inOut : nullptr);
+    const auto computed = [&](DiagnosticsTab tab) { return !shown || *shown == tab; };
+    if (previous) {
+        v.flows = previous->flows;
+        v.temperatures = previous->temperatures;
+        v.inOut = previous->inOut;
+    }
+    if (computed(DiagnosticsTab::Flows))
+        v.flows = ComputeFlowsGrid(im, s, tx);
+    if (computed(DiagnosticsTab::Temperatures))
+        v.temperatures = ComputeTemperaturesGrid(im, tx);
+    if (computed(DiagnosticsTab::InOut))
+        v.inOut = ComputeInOutGrid(im, s, tx, previous ? &previous->inOut : nullptr);
     return v;
 }

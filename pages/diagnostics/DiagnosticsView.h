@@ -11,7 +11,9 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+
 #include <functional>
+#include <optional>
 
 struct DiagnosticsTexts {
     std::function<QString(int)> GetTrad;            // catalogue text in the operator's language
@@ -71,5 +73,8 @@ DiagnosticsGrid ComputeInOutGrid(const RegisterImage &image, const DerivedState 
                                  const DiagnosticsGrid *previous = nullptr);
 
 // One refresh of the page. `previous`: the view the page shows now (nullptr the first time).
+// `shown`: the tab on show; the grids of the other tabs are kept from `previous` (empty the first
+// time) and neither read nor computed. Without it every grid is computed.
 DiagnosticsView ComputeDiagnosticsView(const RegisterImage &image, const DerivedState &state, UserView view,
-                                       const DiagnosticsTexts &texts, const DiagnosticsView *previous = nullptr);
+                                       const DiagnosticsTexts &texts, const DiagnosticsView *previous = nullptr,
+                                       std::optional<DiagnosticsTab> shown = std::nullopt);

@@ -39,29 +39,49 @@ private slots:
     void cleanup() { t.reset(); }
 
     // A refresh with the same image announces nothing; a new temperature changes its one cell
-    // and its register's row of the table, and nothing else.
+    // on the T° tab and nothing else.
     void changedOnlyOnChange()
     {
         const QString unit = QStringLiteral("40003=26000 40155=30 40156=210 40300=0x0040 ");
         refresh(unit);
+        diag().selectTab(int(DiagnosticsTab::Temperatures));
         SignalCount signals_(&diag());
         QSignalSpy cells(diag().temperatures(), &QAbstractItemModel::dataChanged);
-        QSignalSpy rows(diag().registers(), &QAbstractItemModel::dataChanged);
         refresh(unit);
         QCOMPARE(signals_.take(), QStringList());
         QCOMPARE(cells.count(), 0);
-        QCOMPARE(rows.count(), 0);
 
         refresh(unit + "40155=31");
         QCOMPARE(cells.count(), 1);
         QCOMPARE(cells.first().at(0).toModelIndex(), diag().temperatures()->index(0, 1));
         QCOMPARE(diag().temperatures()->text(0, 1), QStringLiteral("3.1°C"));
+        // The alarm list did not change: it is not announced again.
+        QVERIFY(!signals_.take().contains("alarmsChanged of DiagnosticsModel"));
+    }
+
+    // The grids and the register table out of sight are neither computed nor announced while
+    // their values change; selecting their tab shows the values of the last poll at once.
+    void aTabOutOfSightCatchesUpWhenSelected()
+    {
+        t->signedIn(UserView::Factory);
+        const QString unit = QStringLiteral("40003=26000 40155=30 ");
+        refresh(unit);
+        QSignalSpy cells(diag().temperatures(), &QAbstractItemModel::dataChanged);
+        QSignalSpy rows(diag().registers(), &QAbstractItemModel::dataChanged);
+        refresh(unit + "40155=31");
+        QCOMPARE(cells.count(), 0);
+        QCOMPARE(rows.count(), 0);
+
+        diag().selectTab(int(DiagnosticsTab::Temperatures));
+        QCOMPARE(diag().temperatures()->text(0, 1), QStringLiteral("3.1°C"));
+        diag().selectTab(int(DiagnosticsTab::Registers));
+        QCOMPARE(diag().registers()->text(155, 1), QStringLiteral("31"));
+        rows.clear();
+        refresh(unit + "40155=32");
         QCOMPARE(rows.count(), 1);
         QCOMPARE(rows.first().at(0).toModelIndex().row(), 155);
         QCOMPARE(rows.first().at(1).toModelIndex().row(), 155);
-        QCOMPARE(diag().registers()->text(155, 1), QStringLiteral("31"));
-        // The alarm list did not change: it is not announced again.
-        QVERIFY(!signals_.take().contains("alarmsChanged of DiagnosticsModel"));
+        QCOMPARE(diag().registers()->text(155, 1), QStringLiteral("32"));
     }
 
     void alarmsShowTheirNumberAndText()

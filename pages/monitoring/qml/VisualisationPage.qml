@@ -35,8 +35,11 @@ Rectangle {
                 // The stacked layers change only with the unit's state: they are drawn once into
                 // one picture, so that a value changing above them does not blend them again.
                 layer.enabled: true
-                // Drawn at least at twice the design size, more on a scaled or dense screen.
-                readonly property real density: Math.max(2, App.scale * Screen.devicePixelRatio)
+                // Drawn at the size it has on screen: larger on a scaled or dense screen. (A picture
+                // drawn larger than shown only costs memory: it is shrunk into the layer.)
+                readonly property real density: Math.max(1, App.scale * Screen.devicePixelRatio)
+                layer.textureSize: Qt.size(Math.ceil(width * density), Math.ceil(height * density))
+                layer.smooth: true
 
                 Repeater {
                     model: root.model.layerNames

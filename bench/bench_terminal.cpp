@@ -4,8 +4,9 @@
 //                  built page on screen in turn, against a bare Qt Quick window redrawing at 5 Hz
 //   poll cycle     Poller::Timer1Timer's blocks on loopback (the 2 ms pauses left out), against a
 //                  plain libmodbus client reading the same blocks
-//   first frame    exec to the first frame, against a window with one Text
-//   memory         resident memory after 30 s (after the short run's end), against that window
+//   first frame    exec to the first frame, against a window with one Text, and against that
+//                  window with seven controls in the terminal's style (what the toolkit costs)
+//   memory         resident memory after 30 s (after the short run's end), against both windows
 //   live values    exec to the first live values of the last unit with the automatic start on
 //                  (the reference is the first frame of the window with one Text)
 //   refreshes      allocations and change signals of each page model's refresh, with unchanged
@@ -152,22 +153,44 @@ struct ChildTiming {
 // The references: a window of the terminal's size with one Text. For the CPU figures the whole
 // window is redrawn five times a second (its background changes shade at every tick and the
 // Text counts), as a screen refreshed by every poll cycle would be.
-int referenceWindow(const ChildTiming &timing, bool redraw)
+// The third reference shows what the toolkit itself costs at start: the same window with seven
+// controls in the terminal's style.
+enum class Reference { Redrawn, Still, Controls };
+
+int referenceWindow(const ChildTiming &timing, Reference kind)
 {
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({{QStringLiteral("redraw"), redraw}});
-    engine.loadData(R"(
-        import QtQuick
-        import QtQuick.Window
-        Window {
-            id: w
-            required property bool redraw
-            width: 360; height: 615; visible: true
-            property int n: 0
-            color: n % 2 ? "#fafafa" : "#fbfbfb"
-            Text { anchors.centerIn: parent; text: "Value " + w.n; font.pixelSize: 14 }
-            Timer { interval: 200; repeat: true; running: w.redraw; onTriggered: w.n++ }
-        })");
+    if (kind == Reference::Controls) {
+        engine.loadData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            ApplicationWindow {
+                width: 360; height: 615; visible: true
+                Column {
+                    Label { text: "Value" }
+                    Button { text: "Connect" }
+                    ToolButton { text: "Menu" }
+                    TextField { text: "192.168.1.1" }
+                    ComboBox { model: ["502", "503"] }
+                    CheckBox { text: "Automatic" }
+                    Switch { text: "On" }
+                }
+            })");
+    } else {
+        engine.setInitialProperties({{QStringLiteral("redraw"), kind == Reference::Redrawn}});
+        engine.loadData(R"(
+            import QtQuick
+            import QtQuick.Window
+            Window {
+                id: w
+                required property bool redraw
+                width: 360; height: 615; visible: true
+                property int n: 0
+                color: n % 2 ? "#fafafa" : "#fbfbfb"
+                Text { anchors.centerIn: parent; text: "Value " + w.n; font.pixelSize: 14 }
+                Timer { interval: 200; repeat: true; running: w.redraw; onTriggered: w.n++ }
+            })");
+    }
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 2;
@@ -177,6 +200,8 @@ int referenceWindow(const ChildTiming &timing, bool redraw)
     life.start();
     waitMs(int(timing.warmUpMs));
     for (const auto &page : Pages) {
+        if (kind != Reference::Redrawn)
+            break;
         const double cpu0 = processCpuMs();
         waitMs(int(timing.measureMs));
         say(QStringLiteral("cpu %1 %2 0").arg(QLatin1String(page.second)).arg(processCpuMs() - cpu0));
@@ -516,6 +541,8 @@ int parent(int argc, char *argv[])
     Figure firstFrame{QStringLiteral("exec to first frame"), QStringLiteral("ms")};
     Figure liveValues{QStringLiteral("exec to live values"), QStringLiteral("ms")};
     Figure resident{QStringLiteral("resident memory"), QStringLiteral("KiB")};
+    Figure firstFrameControls{QStringLiteral("exec to first frame"), QStringLiteral("ms")};
+    Figure residentControls{QStringLiteral("resident memory"), QStringLiteral("KiB")};
     QMap<QString, Figure> cpu;
     for (const auto &page : Pages)
         cpu[QLatin1String(page.second)] = Figure{QStringLiteral("steady CPU, %1").arg(QLatin1String(page.second)),
@@ -525,10 +552,13 @@ int parent(int argc, char *argv[])
         measureLink(port, shortRun ? 20 : 500, linkWall, linkCpu);
         const ChildRun reference = runChild(QStringLiteral("window"), childArgs, config.path());
         const ChildRun still = runChild(QStringLiteral("still"), childArgs, config.path());
+        const ChildRun controls = runChild(QStringLiteral("controls"), childArgs, config.path());
         const ChildRun terminal = runChild(QStringLiteral("terminal"), childArgs, config.path());
         firstFrame.add(terminal.firstFrameMs, still.firstFrameMs);
+        firstFrameControls.add(terminal.firstFrameMs, controls.firstFrameMs);
         liveValues.add(terminal.liveMs, still.firstFrameMs);
         resident.add(terminal.residentKiB, still.residentKiB);
+        residentControls.add(terminal.residentKiB, controls.residentKiB);
         for (auto it = cpu.begin(); it != cpu.end(); ++it)
             it->add(terminal.cpuMs.value(it.key()) * 1000 / timing.measureMs,
                     reference.cpuMs.value(it.key()) * 1000 / timing.measureMs);
@@ -540,7 +570,9 @@ int parent(int argc, char *argv[])
     report(out, linkWall, "libmodbus");
     report(out, linkCpu, "libmodbus");
     report(out, firstFrame, "window with one Text");
+    report(out, firstFrameControls, "window with seven controls");
     report(out, resident, "window with one Text");
+    report(out, residentControls, "window with seven controls");
     report(out, liveValues, "first frame of the window with one Text");
     out.flush();
     measureRefreshes(out, port);
@@ -558,13 +590,17 @@ int main(int argc, char *argv[])
         ChildTiming timing;
         if (argc > 6)
             timing = ChildTiming{atof(argv[4]), atof(argv[5]), atof(argv[6])};
-        if (role == "terminal")
+        if (role == "terminal" || role == "controls")
             TerminalProgram::chooseStyle();
         else
             qputenv("QT_QUICK_CONTROLS_STYLE", QByteArrayLiteral("Basic"));
         QGuiApplication app(argc, argv);
-        if (role == "window" || role == "still")
-            return referenceWindow(timing, role == "window");
+        if (role == "window")
+            return referenceWindow(timing, Reference::Redrawn);
+        if (role == "still")
+            return referenceWindow(timing, Reference::Still);
+        if (role == "controls")
+            return referenceWindow(timing, Reference::Controls);
         return terminalChild(app, discoveryPort, timing);
     }
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));

@@ -4,9 +4,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 #include <QSet>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -98,7 +102,7 @@ void sendRequest(int fd, const QByteArray &request, const QList<QHostAddress> &t
 
 // Waits up to waitMs for one datagram and takes its first bytes (a longer one is cut, the rest
 // dropped with it). Empty after a time-out or an error that only reports an earlier send.
-// The longest the UI waits for a datagram without its events being run.
+// How often the search runs its ProcessEvents hook while it waits for a datagram.
 constexpr int WaitSliceMs = 20;
 
 QByteArray receiveOne(int fd, int waitMs)
@@ -127,6 +131,27 @@ QByteArray receiveOne(int fd, int waitMs)
     default:
         throw SocketError::fromErrno(errno, "receive search replies");
     }
+}
+
+// Waits until the socket holds a datagram or ms pass. In the application's thread its events
+// run meanwhile, each as it comes: a poll running alongside gets its replies at once, not at
+// the end of the wait.
+void awaitReadable(int fd, int ms)
+{
+    if (ms <= 0)
+        return;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread()) {
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, ms) < 0 && errno == EINTR) {
+        }
+        return;
+    }
+    QEventLoop loop;
+    QSocketNotifier readable(qintptr(fd), QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -209,16 +234,17 @@ bool Discovery::runPass(int fd, const QList<QHostAddress> &targets)
     QElapsedTimer clock;
     clock.start();
     do {
-        // The wait for a datagram is cut into short slices with the UI's events run between
-        // them: the screen, and a poll running alongside, never stall for the whole wait.
+        // The UI's events run while the search waits for a datagram: the screen, and a poll
+        // running alongside, never stall for the wait.
         QByteArray datagram;
         QElapsedTimer waited;
         waited.start();
         for (;;) {
+            datagram = receiveOne(fd, 0);
             const int left = Limits.waitMs - int(waited.elapsed());
-            datagram = receiveOne(fd, std::clamp(left, 0, WaitSliceMs));
-            if (!datagram.isEmpty() || left <= WaitSliceMs)
+            if (!datagram.isEmpty() || left <= 0)
                 break;
+            awaitReadable(fd, std::min(left, WaitSliceMs));
             if (ProcessEvents)
                 ProcessEvents();
         }

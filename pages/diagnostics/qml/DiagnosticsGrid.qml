@@ -47,9 +47,7 @@ Item {
         id: table
         anchors { top: header.bottom; left: parent.left; leftMargin: 5; right: parent.right; bottom: parent.bottom }
         clip: true
-        // A grid out of sight holds no cells: the values that change at every poll would
-        // otherwise be laid out again behind the tab on show.
-        model: root.visible ? root.grid : null
+        model: root.grid
         boundsBehavior: Flickable.StopAtBounds
         columnWidthProvider: function (column) { return root.widthOf(column) }
         rowHeightProvider: function () { return 30 }

@@ -104,7 +104,6 @@ Rectangle {
         DiagnosticsGrid { objectName: "TabItemIO"; grid: root.diag.inOut }
 
         Item {
-            id: registersTab
             objectName: "TabItemRegisters"
             Row {
                 id: searchStrip
@@ -160,8 +159,7 @@ Rectangle {
                 objectName: "GridRegisters"
                 anchors { top: tableHeader.bottom; left: parent.left; leftMargin: 5; right: parent.right; bottom: parent.bottom }
                 clip: true
-                // Out of sight (another tab, a lower level) the table holds no rows.
-                model: registersTab.visible ? root.diag.registers : null
+                model: root.diag.registers
                 boundsBehavior: Flickable.StopAtBounds
                 columnWidthProvider: function () { return 170 }
                 rowHeightProvider: function () { return 30 }

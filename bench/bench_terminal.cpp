@@ -447,8 +447,8 @@ void measureRefreshes(QTextStream &out, quint16 port)
         {"Visualisation (T1)", t.visu(), [&] { t.visu()->RefreshVisu(); }, 40155},
         {"Setpoints (K1 supply)", t.setpoints(), [&] { t.setpoints()->RefreshConsigne(); }, 40428},
         {"Configuration (K1 supply)", t.config(), [&] { t.config()->RefreshConfig(); }, 40428},
-        // Its register table compares 2000 rows at every refresh.
-        {"Diagnostics (T1)", t.diagnostics(), [&] { t.diagnostics()->RefreshDiagnostique(); }, 40155},
+        // On its T° tab: only the tab in front is computed.
+        {"Diagnostics, T° tab (T1)", t.diagnostics(), [&] { t.diagnostics()->RefreshDiagnostique(); }, 40155},
         {"Maintenance (3-month counter)", t.maintenance(), [&] { t.maintenance()->RefreshMaintenance(); }, 40096},
         {"bars (clock seconds)", t.bars(), [&] {
              t.bars()->RefreshPressedLook();
@@ -456,6 +456,7 @@ void measureRefreshes(QTextStream &out, quint16 port)
              t.bars()->RefreshStatusBar();
          }, 40400},
     };
+    t.diagnostics()->selectTab(int(DiagnosticsTab::Temperatures));
     const int runs = 200;
     out << "refreshes (per refresh)          unchanged inputs                    one value changed\n";
     for (const Model &m : models) {

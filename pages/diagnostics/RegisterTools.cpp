@@ -56,33 +56,27 @@ RegisterSearch SearchRegister(const QString &text)
 
 ReadRequest ValidateRead(const QString &startText, const QString &countText, const std::function<QString(int)> &tr)
 {
-    ReadRequest r;
+    const auto refused = [](const QString &message) {
+        ReadRequest r;
+        r.outcome = ReadRequest::Refused;
+        r.message = message;
+        return r;
+    };
     const auto count = integer(countText);
-    if (!count) {
-        r.outcome = ReadRequest::Refused;
-        r.message = notANumberForRead(tr(CountCaption), countText);
-        return r;
-    }
+    if (!count)
+        return refused(notANumberForRead(tr(CountCaption), countText));
     if (*count <= 0)
-        return r;
-    if (*count > Inspector::MaxRead) {
-        r.outcome = ReadRequest::Refused;
-        r.message = outsideForRead(tr(CountCaption), *count, 1, Inspector::MaxRead);
-        return r;
-    }
+        return {};
+    if (*count > Inspector::MaxRead)
+        return refused(outsideForRead(tr(CountCaption), *count, 1, Inspector::MaxRead));
     const auto start = integer(startText);
-    if (!start) {
-        r.outcome = ReadRequest::Refused;
-        r.message = notANumberForRead(tr(StartCaption), startText);
-        return r;
-    }
+    if (!start)
+        return refused(notANumberForRead(tr(StartCaption), startText));
     // The whole block must lie within the addresses a request can name.
     const qint64 lastStart = Inspector::LastAddressable - *count + 1;
-    if (*start < Inspector::FirstAddressable || *start > lastStart) {
-        r.outcome = ReadRequest::Refused;
-        r.message = outsideForRead(tr(StartCaption), *start, Inspector::FirstAddressable, lastStart);
-        return r;
-    }
+    if (*start < Inspector::FirstAddressable || *start > lastStart)
+        return refused(outsideForRead(tr(StartCaption), *start, Inspector::FirstAddressable, lastStart));
+    ReadRequest r;
     r.outcome = ReadRequest::Read;
     r.start = int(*start);
     r.count = int(*count);
